@@ -1,0 +1,32 @@
+#include "platform/NativePath.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(NativePath, BackslashesBecomeSlashesAndUnitsUtf8) {
+  EXPECT_EQ(platform::ToNativePath(u"C:\\coll\\B1/setup.xml"), "C:/coll/B1/setup.xml");
+  EXPECT_EQ(platform::ToNativePath(u"\u00E9\u20AC"), "\xC3\xA9\xE2\x82\xAC");
+  // Each half of a surrogate pair is a unit of its own.
+  EXPECT_EQ(platform::ToNativePath(u"\xD83D\xDE00"), "\xED\xA0\xBD\xED\xB8\x80");
+  EXPECT_EQ(platform::ToNativePath(u""), "");
+}
+
+TEST(NativePath, ExistenceOfFilesFoldersAndLinks) {
+  TempDir dir;
+  dir.Write("file.xml", "x");
+  dir.MakeDirectory("folder");
+  const std::string base = dir.path();
+  const std::u16string wideBase(base.begin(), base.end());
+  EXPECT_TRUE(platform::PathExists(wideBase + u"\\file.xml"));
+  EXPECT_FALSE(platform::IsDirectory(wideBase + u"\\file.xml"));
+  EXPECT_TRUE(platform::PathExists(wideBase + u"\\folder"));
+  EXPECT_TRUE(platform::IsDirectory(wideBase + u"\\folder"));
+  EXPECT_FALSE(platform::PathExists(wideBase + u"\\missing"));
+  EXPECT_FALSE(platform::PathExists(wideBase + u"\\file.xml\\below"));
+  EXPECT_FALSE(platform::IsDirectory(wideBase + u"\\missing"));
+}
+
+}  // namespace

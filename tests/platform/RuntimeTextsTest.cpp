@@ -1,0 +1,54 @@
+#include "platform/RuntimeTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+TEST(RuntimeTexts, StollReadsLikeTheStandardConversion) {
+  struct Case {
+    const char* text;
+    long long value;
+  } cases[] = {
+      {"42", 42},
+      {" 42", 42},
+      {"\t\n\v\f\r 7", 7},
+      {"+7", 7},
+      {"-1", -1},
+      {"12abc", 12},
+      {"0x1F", 0},
+      {"007", 7},
+      {"9223372036854775807", 9223372036854775807LL},
+      {"-9223372036854775808", -9223372036854775807LL - 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::Stoll(c.text), c.value) << c.text;
+}
+
+TEST(RuntimeTexts, StollFailsWithTheLoggedTexts) {
+  for (const char* text : {"", " ", "abc", "-", "+", "+-1", " -x", "\x01" "1"}) {
+    try {
+      platform::Stoll(text);
+      ADD_FAILURE() << "no error for \"" << text << "\"";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_STREQ(error.what(), "invalid stoll argument") << text;
+    }
+  }
+  for (const char* text : {"9223372036854775808", "-9223372036854775809",
+                           "99999999999999999999999999", "18446744073709551616"}) {
+    try {
+      platform::Stoll(text);
+      ADD_FAILURE() << "no error for \"" << text << "\"";
+    } catch (const std::out_of_range& error) {
+      EXPECT_STREQ(error.what(), "stoll argument out of range") << text;
+    }
+  }
+}
+
+TEST(RuntimeTexts, AllocationFailureHasItsOwnText) {
+  EXPECT_EQ(platform::ExceptionText(std::bad_alloc()), "bad allocation");
+  EXPECT_EQ(platform::ExceptionText(std::runtime_error("expected <")), "expected <");
+}
+
+}  // namespace

@@ -2,24 +2,18 @@
 
 #include <sys/stat.h>
 
+#include "platform/UnitUtf8.h"
+
 namespace platform {
 
 std::string ToNativePath(const std::u16string& path) {
   std::string native;
   native.reserve(path.size());
   for (char16_t unit : path) {
-    const unsigned u = unit;
-    if (u == u'\\') {
+    if (unit == u'\\') {
       native += '/';
-    } else if (u < 0x80) {
-      native += static_cast<char>(u);
-    } else if (u < 0x800) {
-      native += static_cast<char>(0xC0 | (u >> 6));
-      native += static_cast<char>(0x80 | (u & 0x3F));
     } else {
-      native += static_cast<char>(0xE0 | (u >> 12));
-      native += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      native += static_cast<char>(0x80 | (u & 0x3F));
+      AppendUnitUtf8(native, unit);
     }
   }
   return native;

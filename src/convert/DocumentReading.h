@@ -1,0 +1,29 @@
+// Read-only access to converted documents, shared by every reader so that
+// they all fail alike.
+//
+// A lookup never creates a member. Errors are the JSON library's logic error
+// (Json::LogicError, a std::exception) with the texts that the logs show.
+#ifndef MANIFESTMANAGER_CONVERT_DOCUMENTREADING_H
+#define MANIFESTMANAGER_CONVERT_DOCUMENTREADING_H
+
+#include <json/value.h>
+
+#include <string>
+
+// The member of an object, or null when it has none of that name; every
+// member of null is null. The reference stays valid while `value` lives
+// unchanged. Any other kind of value raises "in Json::Value::find(key, end,
+// found): requires objectValue or nullValue".
+const Json::Value& MemberOf(const Json::Value& value, const std::string& name);
+
+// Whether an object has a member of that name (whatever its value); null has
+// none. Any other kind of value raises as MemberOf does.
+bool HasMember(const Json::Value& value, const std::string& name);
+
+// The text of a value: null gives the empty text, a string its bytes
+// unchanged (embedded NULs included), a number or boolean its decimal or
+// true/false text. An object or an array raises "Type is not convertible to
+// string".
+std::string TextOf(const Json::Value& value);
+
+#endif  // MANIFESTMANAGER_CONVERT_DOCUMENTREADING_H

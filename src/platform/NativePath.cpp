@@ -19,14 +19,28 @@ std::string ToNativePath(const std::u16string& path) {
   return native;
 }
 
+std::optional<std::string> OpenablePath(const std::u16string& path) {
+  if (path.find(u'\0') != std::u16string::npos) return std::nullopt;
+  return ToNativePath(path);
+}
+
+namespace {
+
+bool Stat(const std::u16string& path, struct stat& status) {
+  const std::optional<std::string> native = OpenablePath(path);
+  return native && ::stat(native->c_str(), &status) == 0;
+}
+
+}  // namespace
+
 bool PathExists(const std::u16string& path) {
   struct stat status;
-  return ::stat(ToNativePath(path).c_str(), &status) == 0;
+  return Stat(path, status);
 }
 
 bool IsDirectory(const std::u16string& path) {
   struct stat status;
-  return ::stat(ToNativePath(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return Stat(path, status) && S_ISDIR(status.st_mode);
 }
 
 }  // namespace platform

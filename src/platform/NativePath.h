@@ -6,15 +6,22 @@
 #ifndef MANIFESTMANAGER_PLATFORM_NATIVEPATH_H
 #define MANIFESTMANAGER_PLATFORM_NATIVEPATH_H
 
+#include <optional>
 #include <string>
 
 namespace platform {
 
 std::string ToNativePath(const std::u16string& path);
 
+// The native path through which an entry is tested or opened; nothing when the
+// path cannot name an entry because it holds a NUL unit (the native text would
+// end there and name another entry).
+std::optional<std::string> OpenablePath(const std::u16string& path);
+
 // True when an entry of any kind (file, directory or other) is found at the
 // path, following symbolic links. An absent entry, and a status that cannot be
-// determined, count as missing. Never raises.
+// determined, count as missing; so does a path that OpenablePath refuses.
+// Never raises.
 bool PathExists(const std::u16string& path);
 
 // True when the path, following symbolic links, is a directory. Never raises.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/NativePath.h"
 
@@ -30,7 +31,9 @@ void ApplyTextMode(std::string& content) {
 }
 
 std::string ReadTextFile(const std::u16string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(ToNativePath(path).c_str(), "rb"));
+  const std::optional<std::string> native = OpenablePath(path);
+  if (!native) return std::string();
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native->c_str(), "rb"));
   if (!file) return std::string();
 
   std::string content;

@@ -9,7 +9,8 @@ namespace platform {
 // Reads the whole file at the wide path. A carriage return directly followed
 // by a line feed is read as the line feed alone, and the byte 0x1A ends the
 // content; every other byte is taken as it stands. A file that cannot be
-// opened or read (missing, a directory, no access) reads as the empty text.
+// opened or read (missing, a directory, no access, a path holding a NUL unit)
+// reads as the empty text.
 // Raises std::bad_alloc when memory runs out.
 std::string ReadTextFile(const std::u16string& path);
 

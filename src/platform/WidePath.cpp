@@ -35,7 +35,7 @@ std::u16string ParentPath(const std::u16string& path) {
   const std::size_t rootName = RootNameLength(path);
   const bool hasRootDirectory = rootName < path.size() && IsPathSeparator(path[rootName]);
   const std::size_t rootEnd = rootName + (hasRootDirectory ? 1 : 0);
-  if (path.size() <= rootName) return std::u16string();  // empty, or a root name alone
+  if (path.size() <= rootName) return std::u16string();         // empty, or a root name alone
   if (path.size() == rootEnd) return path.substr(0, rootName);  // a root alone
 
   // Start of the last element. A trailing separator is an element of its own.

@@ -29,4 +29,18 @@ TEST(NativePath, ExistenceOfFilesFoldersAndLinks) {
   EXPECT_FALSE(platform::IsDirectory(wideBase + u"\\missing"));
 }
 
+TEST(NativePath, PathWithANulUnitNamesNoEntry) {
+  TempDir dir;
+  dir.Write("file.xml", "x");
+  const std::u16string base(dir.path().begin(), dir.path().end());
+  // The native text would end at the NUL and name the folder or the file.
+  for (const std::u16string& path : {base + std::u16string(1, u'\0') + u"\\x",
+                                     base + u"\\file.xml" + std::u16string(1, u'\0')}) {
+    EXPECT_FALSE(platform::OpenablePath(path).has_value());
+    EXPECT_FALSE(platform::PathExists(path));
+    EXPECT_FALSE(platform::IsDirectory(path));
+  }
+  EXPECT_EQ(platform::OpenablePath(base + u"\\file.xml"), dir.path() + "/file.xml");
+}
+
 }  // namespace

@@ -27,7 +27,9 @@ TEST(RuntimeTexts, StollReadsLikeTheStandardConversion) {
 }
 
 TEST(RuntimeTexts, StollFailsWithTheLoggedTexts) {
-  for (const char* text : {"", " ", "abc", "-", "+", "+-1", " -x", "\x01" "1"}) {
+  for (const char* text : {"", " ", "abc", "-", "+", "+-1", " -x",
+                           "\x01"
+                           "1"}) {
     try {
       platform::Stoll(text);
       ADD_FAILURE() << "no error for \"" << text << "\"";

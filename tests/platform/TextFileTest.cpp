@@ -16,7 +16,9 @@ TEST(TextFile, ReadsByTextModeRules) {
       {"a\rb", "a\rb"},
       {"a\r\r\nb", "a\r\nb"},
       {"a\n\rb\r", "a\n\rb\r"},
-      {"ab\x1A" "cd\r\n", "ab"},
+      {"ab\x1A"
+       "cd\r\n",
+       "ab"},
       {"\x1A", ""},
       {"a\r\x1A\n", "a\r"},
       {std::string("a\0b", 3), std::string("a\0b", 3)},
@@ -35,6 +37,8 @@ TEST(TextFile, UnreadablePathsReadAsEmpty) {
   dir.MakeDirectory("folder");
   EXPECT_EQ(platform::ReadTextFile(Wide(dir / "missing.xml")), "");
   EXPECT_EQ(platform::ReadTextFile(Wide(dir / "folder")), "");
+  dir.Write("file.xml", "x");
+  EXPECT_EQ(platform::ReadTextFile(Wide(dir / "file.xml") + std::u16string(1, u'\0') + u"y"), "");
 }
 
 TEST(TextFile, BackslashesReachTheNativeFile) {

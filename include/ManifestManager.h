@@ -57,6 +57,45 @@ class MANIFESTMANAGER_API ManifestManager {
   // std::bad_function_call out of the call that logs it.
   void SetLogger(LogCallback logger);
 
+  // The questions. Each is asked after a load and reads the model without
+  // changing it. `text` points to the host's text pointer and `deleter` to the
+  // host's deleter; neither may be null. When an answer is handed out, *text
+  // holds a new buffer from malloc with one line of compact JSON in UTF-8 (the
+  // empty text when there is nothing to list) and its terminating NUL, and
+  // *deleter holds the library's release function in place of what it held.
+  // The buffer belongs to the host and stays valid after further calls and
+  // after this object is destroyed; the host releases it through *deleter
+  // while the library is loaded. Failure with *text null means the buffer
+  // could not be allocated; *deleter is then untouched. A host sets *text to
+  // null before each question and releases a non-null *text whatever the
+  // status. Errors raised while the answer is built (exhausted memory) leave
+  // the call as exceptions, with nothing handed out.
+
+  // The upgrade data of every bundle manifest read, by bundle id: an array of
+  // objects with "BuildNumber", "BundleID", "Type", "UpgradeCode",
+  // "majorUpgrade" and "upi2". With no bundle manifest read it hands out the
+  // empty text and returns Failure; release that buffer like any other.
+  KVR::Status GetUpgradeInfo(char** text, BufferDeleter* deleter) const;
+
+  // The whole deployment as one object: its identity and settings (the
+  // settings of format 1.4 and later only from that version on), its bundles,
+  // every package record grouped by UPI2, and the packed and unpacked totals
+  // of the records that are added or linked. Success unless the buffer could
+  // not be allocated.
+  KVR::Status GetDeploymentInfo(char** text, BufferDeleter* deleter) const;
+
+  // Every bundle of the collection, in collection order, with its package
+  // manifests in the order first met: an array of objects with "BundleID",
+  // "Packages" (objects with "Group" and "upi2") and "UPI2"; the empty text
+  // with Success when the collection has no bundle. Failure with nothing
+  // handed out when a bundle has no package manifest.
+  KVR::Status GetBundleUpi2s(char** text, BufferDeleter* deleter) const;
+
+  // The custom user files in collection order: an array of objects with
+  // "ImagePath" and "SourcePath"; the empty text with Success when there is
+  // none. Success unless the buffer could not be allocated.
+  KVR::Status GetCustomUserFiles(char** text, BufferDeleter* deleter) const;
+
  private:
   std::unique_ptr<ManifestManagerImpl> impl;
 };

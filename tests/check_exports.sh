@@ -15,7 +15,9 @@ if [ -n "$foreign" ]; then
   exit 1
 fi
 for member in 'ManifestManager::ManifestManager()' 'ManifestManager::~ManifestManager()' \
-              'ManifestManager::SetLogger('; do
+              'ManifestManager::SetLogger(' 'ManifestManager::GetUpgradeInfo(' \
+              'ManifestManager::GetDeploymentInfo(' 'ManifestManager::GetBundleUpi2s(' \
+              'ManifestManager::GetCustomUserFiles('; do
   if ! printf '%s\n' "$symbols" | grep -qF "$member"; then
     echo "missing export: $member" >&2
     exit 1

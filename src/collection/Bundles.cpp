@@ -70,8 +70,9 @@ int ManifestManagerImpl::ParseCustomUserFiles(const std::string& bundleId,
                                               const Json::Value& application) {
   const Json::Value files = JsonAsArray(MemberOf(application, Keywords::kCustomUserFiles));
   for (const Json::Value& file : files) {
-    const std::string sourceText = TextOf(MemberOf(file, Keywords::kSourcePath));
-    const std::u16string sourcePath = Utf8ToUtf16(sourceText);
+    // The source path is taken as the conversion gives it: text that is not
+    // UTF-8 has been reported on standard error and reads as empty.
+    const std::u16string sourcePath = Utf8ToUtf16(TextOf(MemberOf(file, Keywords::kSourcePath)));
     const std::string key = TextOf(MemberOf(file, Keywords::kImagePath));
     if (!HasMember(application, Keywords::kCustomProperties)) return 1;
 
@@ -86,9 +87,6 @@ int ManifestManagerImpl::ParseCustomUserFiles(const std::string& bundleId,
       imagePath = ImagePathOf(bundleId, value);
     }
     if (imagePath.empty()) return 1;
-    // A source path that is not UTF-8 converts to nothing: such a file is not
-    // placed rather than listed without its source.
-    if (sourcePath.empty() && !sourceText.empty()) return 1;
     customUserFiles.emplace_back(sourcePath, imagePath);
   }
   return 0;

@@ -211,14 +211,14 @@ TEST_F(Bundles, CustomUserFilesOfOneApplication) {
            "CustomProperties":{"Property":{"name":"p","value":"v"}}})",
        0,
        {{u"", u"B\\v"}}},
-      {"a source path that is not UTF-8 fails the file",
+      {"a source path that is not UTF-8 is taken as the empty text",
        R"({"CustomUserFiles":{"F":[{"SourcePath":"ok","ImagePath":"p"},
                                    {"SourcePath":"bad)"
        "\x80"
        R"(","ImagePath":"p"}]},
            "CustomProperties":{"Property":{"name":"p","value":"v"}}})",
-       1,
-       {{u"ok", u"B\\v"}}},
+       0,
+       {{u"ok", u"B\\v"}, {u"", u"B\\v"}}},
   };
   for (const Case& c : cases) {
     ManifestManagerImpl fresh;

@@ -108,7 +108,7 @@ KVR::Status ManifestManagerImpl::GetDeploymentInfo(char** text, BufferDeleter* d
   root[Keywords::kDeploymentImagePath] = Text(deploymentImagePath);
   root[Keywords::kSymlink] = symlink;
   root[Keywords::kURLRoot] = urlRoot;
-  if (CompareVersions(version, Keywords::kVersion1_4) > -1) {
+  if (CompareVersions(version, "1.4") > -1) {  // format version 1.4 and later
     root[Keywords::kInstallType] = installType;
     root[Keywords::kManifestDownloadUrl] = manifestDownloadUrl;
     root[Keywords::kComponentUpdateUrl] = componentUpdateUrl;

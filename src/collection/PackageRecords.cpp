@@ -22,7 +22,7 @@ std::string GetRootName(const Json::Value& document) {
 }
 
 const Json::Value& GetRootElement(const Json::Value& document, const std::string& rootName) {
-  if (rootName.empty()) return Json::Value::nullSingleton();
+  if (!document.isObject() || document.size() != 1) return Json::Value::nullSingleton();
   return MemberOf(document, rootName);
 }
 

@@ -19,9 +19,10 @@
 // (null included) or several. Text or a list raises the logic error.
 std::string GetRootName(const Json::Value& document);
 
-// The root element named by GetRootName. The empty root name names nothing:
-// the result is then null, also when the document's only member has the
-// empty name (a CDATA section at the top level).
+// The root element: the document's only member, named `rootName` by
+// GetRootName. A document with no member or several has none (null). The only
+// member may have the empty name (a CDATA section at the top level): its text
+// is then the root element, and reading a member of it raises the logic error.
 const Json::Value& GetRootElement(const Json::Value& document, const std::string& rootName);
 
 // The text of an element that may carry attributes: text as it stands,

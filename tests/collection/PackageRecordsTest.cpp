@@ -140,12 +140,17 @@ TEST(PackageRecords, PayloadShapes) {
   EXPECT_TRUE(bundle.majorUpgrade);
 }
 
-TEST(PackageRecords, TheEmptyRootNameNamesNoElement) {
+TEST(PackageRecords, RootElementIsTheOnlyMember) {
+  // Two top-level elements of different names: no root element, defaults.
+  const Json::Value two = JsonDocument(R"({"Package":{"Payload":{"File":{}}},"Other":null})");
+  EXPECT_TRUE(GetRootElement(two, GetRootName(two)).isNull());
+  EXPECT_TRUE(ParsePackageRecord(two, GetRootName(two)).files.empty());
+
   // A document whose only member is a top-level CDATA section has the empty
-  // root name; nothing is read from it.
-  const Json::Value document = JsonDocument(R"({"":"text"})");
-  EXPECT_TRUE(GetRootElement(document, "").isNull());
-  EXPECT_TRUE(ParsePackageRecord(document, "").files.empty());
+  // root name and that text as its root element, which has no members.
+  const Json::Value cdata = JsonDocument(R"({"":"text"})");
+  EXPECT_EQ(GetRootElement(cdata, ""), Json::Value("text"));
+  EXPECT_EQ(ErrorTextOf([&] { ParsePackageRecord(cdata, ""); }), kNotAnObjectError);
 
   const Json::Value package = PackageWithPayload("null");
   EXPECT_EQ(&GetRootElement(package, "Package"), &package["Package"]);

@@ -4,27 +4,12 @@
 #include <json/writer.h>
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <string>
 
+#include "support/ErrorText.h"
+
 namespace {
-
-const char kNotAnObject[] =
-    "in Json::Value::find(key, end, found): requires objectValue or nullValue";
-const char kNotText[] = "Type is not convertible to string";
-
-// The text of the logic error that `read` raises, or a note that it raised
-// none. The error must also be catchable as a standard exception.
-std::string LogicErrorOf(const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const Json::LogicError& error) {
-    const std::exception& standard = error;
-    return standard.what();
-  }
-  return "no error";
-}
 
 class DocumentReading : public testing::Test {
  protected:
@@ -68,8 +53,10 @@ TEST(DocumentReadingErrors, LookupsInTextOrListsRaise) {
   list.append("x");
   for (const Json::Value& value : {Json::Value("text"), Json::Value(""), Json::Value(7),
                                    Json::Value(true), list, Json::Value(Json::arrayValue)}) {
-    EXPECT_EQ(LogicErrorOf([&] { MemberOf(value, "x"); }), kNotAnObject) << value;
-    EXPECT_EQ(LogicErrorOf([&] { HasMember(value, "x"); }), kNotAnObject) << value;
+    EXPECT_EQ(ErrorTextOf<Json::LogicError>([&] { MemberOf(value, "x"); }), kNotAnObjectError)
+        << value;
+    EXPECT_EQ(ErrorTextOf<Json::LogicError>([&] { HasMember(value, "x"); }), kNotAnObjectError)
+        << value;
   }
 }
 
@@ -94,7 +81,7 @@ TEST(DocumentReadingText, TextOfEveryKind) {
   object["#value"] = "text";
   for (const Json::Value& value :
        {object, Json::Value(Json::objectValue), Json::Value(Json::arrayValue)}) {
-    EXPECT_EQ(LogicErrorOf([&] { TextOf(value); }), kNotText) << value;
+    EXPECT_EQ(ErrorTextOf<Json::LogicError>([&] { TextOf(value); }), kNotTextError) << value;
   }
 }
 

@@ -22,10 +22,12 @@ class JsonValueTree {
   void CheckLevel(unsigned level) const {
     if (level > kJsonNestingLimit) Json::throwRuntimeError(kJsonNestingLimitMessage);
   }
-  void SetNull(Value& value) const { value = Value(); }
-  void SetObject(Value& value) const { value = Value(Json::objectValue); }
+  // Values are set by exchanging payloads with a new value: no comments or
+  // offsets are ever set, so there is nothing else to move.
+  void SetNull(Value& value) const { Set(value, Value()); }
+  void SetObject(Value& value) const { Set(value, Value(Json::objectValue)); }
   void SetString(Value& value, std::string_view text) const {
-    value = Value(text.data(), text.data() + text.size());
+    Set(value, Value(text.data(), text.data() + text.size()));
   }
 
   Member AddMember(Value& object, std::string_view name) const {
@@ -37,10 +39,13 @@ class JsonValueTree {
     if (!member.isArray()) {
       Value array(Json::arrayValue);
       array.append(std::move(member));
-      member = std::move(array);
+      member.swapPayload(array);
     }
     return member.append(Value());
   }
+
+ private:
+  static void Set(Value& value, Value&& newValue) { value.swapPayload(newValue); }
 };
 
 }  // namespace

@@ -169,9 +169,9 @@ class XmlTreeBuilder {
         continue;
       }
       const unsigned firstDeepest = names_[found].firstDeepest;
-      Value& element = MergeRepeatedChild(tree_.At(object, names_[found].member), firstDeepest);
+      Value& slot = MergeRepeatedChild(tree_.At(object, names_[found].member), firstDeepest);
       deepest = std::max(deepest, firstDeepest + 1);
-      deepest = std::max(deepest, ConvertXmlNode(*child, element, level + 1));
+      deepest = std::max(deepest, ConvertXmlNode(*child, slot, level + 1));
     }
     names_.resize(base);
     return deepest;

@@ -1,12 +1,16 @@
 // The nesting limit of converted documents: a value deeper than level 1000
 // (the document object being level 1) fails, on both roads alike.
 #include <gtest/gtest.h>
+#include <json/value.h>
+#include <pthread.h>
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "convert/ConversionRoutes.h"
+#include "convert/XmlFileLoader.h"
 
 namespace {
 
@@ -69,6 +73,91 @@ TEST(XmlNesting, AnXmlFaultWinsOverTheLimit) {
   const std::string unclosed = Repeat("<e>", 1500);
   EXPECT_EQ(DirectToValue(unclosed), "error: unexpected end of data");
   EXPECT_EQ(ThroughJsonText(unclosed), "error: unexpected end of data");
+}
+
+// Runs `work` on a thread of its own whose stack holds `bytes`.
+void RunOnStack(std::size_t bytes, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+  pthread_t thread;
+  const auto run = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// Far deeper than the limit, the whole text is still checked for faults
+// without recursion: a fault anywhere wins, and only a well-formed document
+// fails with the limit. Run on a 1 MiB stack, where a recursive reader gives
+// out after a few thousand levels.
+TEST(XmlNesting, FarDeeperDocumentsNeverExhaustTheStack) {
+  const std::size_t million = 1000000;
+  const struct {
+    const char* shape;
+    std::string xml;
+    std::string result;
+  } cases[] = {
+      {"closed chain", Chain(million), kLimitError},
+      {"unclosed chain", Repeat("<e>", million), "error: unexpected end of data"},
+      {"closed chain and a faulty start tag", Chain(million) + "<x y>", "error: expected ="},
+      {"fault at the bottom", Repeat("<e>", million) + "<e:/>" + Repeat("</e>", million),
+       "error: expected element local name"},
+      {"reference fault at the bottom", Repeat("<e>", million) + "&#1a;" + Repeat("</e>", million),
+       "error: expected ;"},
+      {"deep after a shallow element", "<a/>" + Chain(million, "&#x110000;"),
+       "error: invalid numeric character entity"},
+      {"deep second top-level element", "<a/>" + Chain(2000) + "<b/>", kLimitError},
+      {"the deepest that converts", Chain(999), DirectToValue(Chain(999))},
+  };
+  std::vector<std::string> direct, throughText;
+  RunOnStack(1 << 20, [&] {
+    for (const auto& c : cases) {
+      direct.push_back(DirectToValue(c.xml));
+      throughText.push_back(ThroughJsonText(c.xml));
+    }
+  });
+  ASSERT_EQ(direct.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(direct[i], cases[i].result) << cases[i].shape;
+    EXPECT_EQ(throughText[i], cases[i].result) << cases[i].shape;
+  }
+  EXPECT_EQ(direct.back().find("error"), std::string::npos);
+}
+
+// One element with very many children: names are looked up in constant
+// time, so these take a moment however the children are named.
+TEST(XmlNesting, WideElementsConvertWhole) {
+  const std::size_t count = 100000;
+  std::string distinct = "<r>", repeated = "<r x='attribute'>";
+  std::string expectedRepeated = "{\"r\":{\"x\":[";
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    distinct += "<n" + n + ">" + n + "</n" + n + ">";
+    repeated += "<x>" + n + "</x>";
+    expectedRepeated += (i ? ",\"" : "\"") + n + "\"";
+  }
+  distinct += "</r>";
+  repeated += "</r>";
+  expectedRepeated += "]}}";
+
+  const std::string direct = DirectToValue(distinct);
+  EXPECT_EQ(direct, ThroughJsonText(distinct));
+  Json::Value document;
+  ASSERT_TRUE(direct.find("error") == std::string::npos) << direct.substr(0, 100);
+  std::string errors;
+  ASSERT_TRUE(ParseJsonText(direct, document, errors));
+  ASSERT_EQ(document["r"].size(), count);
+  EXPECT_EQ(document["r"]["n0"], "0");
+  EXPECT_EQ(document["r"]["n99999"], "99999");
+  EXPECT_EQ(document["r"]["n54321"], "54321");
+
+  EXPECT_EQ(DirectToValue(repeated), expectedRepeated);
+  EXPECT_EQ(ThroughJsonText(repeated), expectedRepeated);
 }
 
 }  // namespace

@@ -312,6 +312,8 @@ TEST_F(ManifestParsing, RemovedAndReplacedChildrenNoteWhereTheyWereReferenced) {
   impl.removedItems["R"]["B1"] = {};
   impl.removedItems["P1"]["other bundle"] = {};
   impl.replacedItems["P1"]["B1"] = {"P1-new", "ext", u"p1new.xml", "", u""};
+  // Removal comes first: this replacement is never met.
+  impl.replacedItems["App2"]["B1"] = {"App2-new", "", u"app2new.xml", "", u""};
   folder.Write("B1/setup.xml",
                Manifest("Bundle", "UPI2=\"S\"",
                         List("Applications", {Ref("App1", "app1.xml", {{"installAs", "core"}}),
@@ -342,6 +344,7 @@ TEST_F(ManifestParsing, RemovedAndReplacedChildrenNoteWhereTheyWereReferenced) {
   EXPECT_EQ(replaced.oldGroup, "");
   EXPECT_EQ(replaced.oldPath, u"p1.xml");
   EXPECT_EQ(replaced.upi2, "P1-new");
+  EXPECT_EQ(impl.replacedItems["App2"]["B1"].oldPath, u"");
 }
 
 TEST_F(ManifestParsing, ReadingTheSameSetupAgainPropagatesItsOwnActionToRecordedChildren) {
@@ -380,62 +383,62 @@ TEST_F(ManifestParsing, PackageInTwoGroupsOfOneBundle) {
 }
 
 // One manifest read on its own, by the name of its root element and what it
-// holds.
+// holds: the status with its messages, or the error that ends the load.
 TEST_F(ManifestParsing, RootNamesAndTheirChildLists) {
   const struct {
     const char* xml;  // null: no file
     int status;
     Log problems;
-    const char* error;  // the error raised, or "no error"
   } cases[] = {
-      {"<Package/>", 0, {}, "no error"},
-      {"<Package><Dependencies/></Package>", 0, {}, "no error"},
-      {"<Package><Dependencies>text</Dependencies></Package>", 0, {}, "no error"},
-      {"<Bundle/>", 1, {{4, "Invalid manifest:", "Applications"}}, "no error"},
-      {"<Bundle><Applications/></Bundle>",
-       1,
-       {{4, "Unknown manifest type:", "Bundle"}},
-       "no error"},
-      {"<Application><Dependencies/></Application>",
-       1,
-       {{4, "Invalid manifest:", "Packages"}},
-       "no error"},
+      {"<Package/>", 0, {}},
+      {"<Package><Dependencies/></Package>", 0, {}},
+      {"<Package><Dependencies>text</Dependencies></Package>", 0, {}},
+      {"<Bundle/>", 1, {{4, "Invalid manifest:", "Applications"}}},
+      {"<Bundle><Applications/></Bundle>", 1, {{4, "Unknown manifest type:", "Bundle"}}},
+      {"<Application><Dependencies/></Application>", 1, {{4, "Invalid manifest:", "Packages"}}},
       {"<Application><Packages>text</Packages></Application>",
        1,
-       {{4, "Unknown manifest type:", "Application"}},
-       "no error"},
-      {"<Feature/>", 1, {{4, "Unknown manifest type:", "Feature"}}, "no error"},
-      {"<Feature><Dependencies/></Feature>",
-       1,
-       {{4, "Unknown manifest type:", "Feature"}},
-       "no error"},
-      {"", 1, {{4, "Unknown manifest type:", ""}}, "no error"},
-      {"<Package/><Application/>", 1, {{4, "Unknown manifest type:", ""}}, "no error"},
-      {"<Package", 1, {{4, "Failed to convert XML to JSON:", "expected >"}}, "no error"},
-      {nullptr, 1, {{4, "File not found:", "m.xml"}}, "no error"},
-      // A top-level CDATA section is the root, named by the empty text.
-      {"<![CDATA[text]]>", 0, {}, kNotAnObjectError},
-      {"<Package><Identity><UPI2 a=\"1\">P</UPI2></Identity></Package>", 0, {}, kNotTextError},
-      {"<Package><Payload/></Package>", 0, {}, "invalid stoll argument"},
-      {"<Package><Payload sizePacked=\"1\" sizeUnpacked=\"x\"/></Package>",
-       0,
-       {},
-       "invalid stoll argument"},
-      {"<Package><Dependencies><D>a</D><D>b</D></Dependencies></Package>",
-       0,
-       {},
-       kNotAnObjectError},
+       {{4, "Unknown manifest type:", "Application"}}},
+      {"<Feature/>", 1, {{4, "Unknown manifest type:", "Feature"}}},
+      {"<Feature><Dependencies/></Feature>", 1, {{4, "Unknown manifest type:", "Feature"}}},
+      {"", 1, {{4, "Unknown manifest type:", ""}}},
+      {"<Package/><Application/>", 1, {{4, "Unknown manifest type:", ""}}},
+      {"<Package", 1, {{4, "Failed to convert XML to JSON:", "expected >"}}},
+      {nullptr, 1, {{4, "File not found:", "(the file's path)"}}},
   };
   for (const auto& c : cases) {
+    const std::string row = c.xml != nullptr ? c.xml : "no file";
     CollectionFolder single;
     if (c.xml != nullptr) single.Write("B1/m.xml", c.xml);
     log.Clear();
-    int status = 0;
-    EXPECT_EQ(ErrorTextOf([&] { status = single.ParseTop(kB1, "", u"m.xml"); }), c.error) << c.xml;
-    EXPECT_EQ(status, c.status) << (c.xml ? c.xml : "no file");
+    EXPECT_EQ(single.ParseTop(kB1, "", u"m.xml"), c.status) << row;
     Log problems = c.problems;
     if (c.xml == nullptr) problems.front().detail = single.Shown("B1\\m.xml");
-    EXPECT_EQ(log.Problems(), problems) << (c.xml ? c.xml : "no file");
+    EXPECT_EQ(log.Problems(), problems) << row;
+  }
+
+  const struct {
+    const char* xml;
+    const char* error;
+  } raising[] = {
+      // A top-level CDATA section is the root, named by the empty text.
+      {"<![CDATA[text]]>", kNotAnObjectError},
+      {"<Package><Identity><UPI2 a=\"1\">P</UPI2></Identity></Package>", kNotTextError},
+      {"<Package><Payload/></Package>", "invalid stoll argument"},
+      {"<Package><Payload sizePacked=\"1\" sizeUnpacked=\"x\"/></Package>",
+       "invalid stoll argument"},
+      {"<Package><Dependencies><D>a</D><D>b</D></Dependencies></Package>", kNotAnObjectError},
+      // "installAs" is read whatever the root.
+      {"<Package><Dependencies><D upi2=\"X\" path=\"x.xml\"><installAs a=\"1\"/></D>"
+       "</Dependencies></Package>",
+       kNotTextError},
+  };
+  for (const auto& c : raising) {
+    CollectionFolder single;
+    single.Write("B1/m.xml", c.xml);
+    log.Clear();
+    EXPECT_EQ(ErrorTextOf([&] { single.ParseTop(kB1, "", u"m.xml"); }), c.error) << c.xml;
+    EXPECT_EQ(log.Problems(), Log{}) << c.xml;
   }
 }
 

@@ -50,15 +50,6 @@ const std::string& ChildListName(const std::string& rootName) {
   return Keywords::kDependencies;
 }
 
-// The root element: the value of the document's only member, whatever its
-// name (a CDATA section at the top level is a member with the empty name,
-// and its text value fails the first lookup in it). Null when the document
-// has no member or several.
-const Json::Value& RootElementOf(const Json::Value& document, const std::string& rootName) {
-  if (document.size() != 1) return Json::Value::nullSingleton();
-  return MemberOf(document, rootName);
-}
-
 // What the walk over a manifest's children needs once its own entries are
 // made.
 struct ManifestChildren {
@@ -139,7 +130,7 @@ class ManifestTreeReader {
 
     const std::string rootName = GetRootName(document);
     const std::string& childListName = ChildListName(rootName);
-    const Json::Value& root = RootElementOf(document, rootName);
+    const Json::Value& root = GetRootElement(document, rootName);
     const Json::Value& identity = MemberOf(root, Keywords::kIdentity);
     std::string upi2 = TextOf(MemberOf(identity, Keywords::kUPI2));
     // Listed before any test, so that a manifest that fails stays listed.
@@ -211,7 +202,7 @@ class ManifestTreeReader {
                                      const std::string& upi2, const std::string& group,
                                      const std::u16string& relPath, const std::string& action) {
     PackageRecord record = ParsePackageRecord(document, rootName);
-    const Json::Value& root = RootElementOf(document, rootName);
+    const Json::Value& root = GetRootElement(document, rootName);
     if (HasMember(root, Keywords::kPayload)) {
       const Json::Value& installFile =
           MemberOf(MemberOf(root, Keywords::kConfiguration), Keywords::kInstallFile);

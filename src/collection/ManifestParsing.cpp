@@ -10,7 +10,10 @@
 // counts as recorded, so a chain of such references could lead back to a
 // file that is still being read and loop until the stack runs out: a file
 // that a manifest further up the same chain is reading fails as a manifest
-// cycle instead. The same file met on another chain is read as usual.
+// cycle instead. The same file met on another chain is read as usual, but
+// such references can fan out and meet again level after level, so that the
+// reads grow exponentially with the depth of the tree: a file read more than
+// kMostReadsOfOneFile times within one parse fails instead.
 //
 // The tree is read by recursion, one level per nested manifest, and a chain
 // is as deep as the collection has files, so each level keeps little on the
@@ -42,6 +45,12 @@ namespace {
 // The "installAs" value that adds an application whatever the collection
 // selects.
 constexpr const char kCoreInstall[] = "core";
+
+// How often one top-level parse may read one manifest file. A file is read
+// again only through references whose "upi2" is not the file's own; a
+// collection needs few such reads, and far more only arise from references
+// that fan out and meet again level after level.
+constexpr unsigned kMostReadsOfOneFile = 1000;
 
 // The name of the member that lists a manifest's children.
 const std::string& ChildListName(const std::string& rootName) {
@@ -96,8 +105,8 @@ class ManifestTreeReader {
   // part of the frames that the recursion piles up.
 
   // Logs the progress line, then refuses a file that is being read further
-  // up the chain or that does not exist. Otherwise puts the file on the
-  // chain and sets `reading` to it.
+  // up the chain, that does not exist or that has been read too often.
+  // Otherwise puts the file on the chain and sets `reading` to it.
   [[gnu::noinline]] int Open(const std::string& group, const std::u16string& relPath,
                              std::set<std::u16string>::iterator& reading) {
     std::u16string filePath = ManifestFilePath(bundlePath_, group, relPath);
@@ -109,6 +118,10 @@ class ManifestTreeReader {
     }
     if (!platform::PathExists(filePath)) {
       Log(KVR::severity_level::error, "File not found:", shown);
+      return 1;
+    }
+    if (++reads_[filePath] > kMostReadsOfOneFile) {
+      Log(KVR::severity_level::error, "Manifest read too often:", shown);
       return 1;
     }
     reading = chain_.insert(std::move(filePath)).first;
@@ -322,6 +335,8 @@ class ManifestTreeReader {
   const std::u16string& bundlePath_;
   // The files that the calls of the current chain are reading.
   std::set<std::u16string> chain_;
+  // How often each file has been read.
+  std::map<std::u16string, unsigned> reads_;
 };
 
 }  // namespace

@@ -285,6 +285,34 @@ TEST_F(ManifestParsing, ManifestCycleThroughReferencesWithOtherUpi2s) {
   }
 }
 
+TEST_F(ManifestParsing, ReferencesThatFanOutAndMeetAgainEndAtTheReadLimit) {
+  // Every level holds two packages, each naming both of the next level under
+  // UPI2s that are not theirs: the files of level n are read 2^n times.
+  constexpr int kLevels = 14;
+  auto name = [](int level, char side) { return "l" + std::to_string(level) + side + ".xml"; };
+  for (int level = 0; level < kLevels; ++level) {
+    for (char side : {'a', 'b'}) {
+      std::vector<std::string> refs;
+      if (level + 1 < kLevels) {
+        refs = {Ref("ref-a", name(level + 1, 'a')), Ref("ref-b", name(level + 1, 'b'))};
+      }
+      folder.Write("B1/" + name(level, side), Package("P" + std::to_string(level) + side, refs));
+    }
+  }
+  folder.Write("B1/app.xml", Manifest("Application", "UPI2=\"App\"",
+                                      List("Packages", {Ref("ref", name(0, 'a'))})));
+
+  EXPECT_EQ(folder.ParseTop(kB1, "", u"app.xml"), 1);
+  // The deepest files are read most often: the first of them to be read a
+  // 1001st time fails, and so does every manifest on its chain.
+  const std::vector<LogEntry> problems = log.Problems();
+  ASSERT_EQ(problems.size(), 1u + kLevels);
+  EXPECT_EQ(problems[0], (LogEntry{4, "Manifest read too often:", folder.Shown("B1\\l13a.xml")}));
+  EXPECT_EQ(problems[1], folder.FailedToParse("B1\\l13a.xml"));
+  EXPECT_EQ(problems.back(), folder.FailedToParse("B1\\l0a.xml"));
+  EXPECT_LT(log.entries().size(), 2u * kLevels * 1001);
+}
+
 TEST_F(ManifestParsing, DependencyCycleOfRecordedManifestsEndsTheActionWalk) {
   folder.Write("B1/app.xml",
                Manifest("Application", "UPI2=\"App\"", List("Packages", {Ref("A", "a.xml")})));

@@ -1,6 +1,5 @@
 #include "collection/Logger.h"
 
-
 LogCallback g_logger;
 
 void Log(KVR::severity_level severity, const std::string& message, const std::string& detail) {

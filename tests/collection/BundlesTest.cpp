@@ -1,46 +1,24 @@
 // The bundle list of converted collection documents: bundles, chosen
 // applications, custom user files and their messages.
 #include <gtest/gtest.h>
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "collection/ManifestManagerImpl.h"
+#include "support/ErrorText.h"
+#include "support/JsonDocument.h"
 #include "support/LogCapture.h"
 
 namespace {
 
 using Applications = std::map<std::string, std::set<std::string>>;
 
-// A converted document given as JSON text, shaped as the XML conversion
-// shapes it: attributes and text-only children are string members, an empty
-// element is null, repeated children are an array.
-Json::Value Document(const std::string& json) {
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value document;
-  std::string errors;
-  EXPECT_TRUE(reader->parse(json.data(), json.data() + json.size(), &document, &errors))
-      << errors << " in " << json;
-  return document;
-}
-
 Json::Value Collection(const std::string& bundles) {
-  return Document(R"({"Collection":{"version":"1.4",)" + bundles + "}}");
-}
-
-std::string LogicErrorOf(const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "no error";
+  return JsonDocument(R"({"Collection":{"version":"1.4",)" + bundles + "}}");
 }
 
 class Bundles : public testing::Test {
@@ -90,7 +68,7 @@ TEST_F(Bundles, MissingBundleListFailsAtOnce) {
   for (const char* json : cases) {
     ManifestManagerImpl fresh;
     log.Clear();
-    EXPECT_EQ(fresh.ParseBundles(Document(json)), 1) << json;
+    EXPECT_EQ(fresh.ParseBundles(JsonDocument(json)), 1) << json;
     EXPECT_EQ(log.entries(), (std::vector<LogEntry>{{4, "Failed to get bundles!", ""}})) << json;
     EXPECT_TRUE(fresh.bundles.empty()) << json;
     EXPECT_TRUE(fresh.bundleApplications.empty()) << json;
@@ -222,7 +200,7 @@ TEST_F(Bundles, CustomUserFilesOfOneApplication) {
   };
   for (const Case& c : cases) {
     ManifestManagerImpl fresh;
-    const Json::Value application = Document(c.application);
+    const Json::Value application = JsonDocument(c.application);
     EXPECT_EQ(fresh.ParseCustomUserFiles("B", application), c.result) << c.name;
     EXPECT_EQ(fresh.customUserFiles, c.files) << c.name;
   }
@@ -290,7 +268,7 @@ TEST_F(Bundles, MemberThatIsNotTextEndsTheReadAndKeepsWhatWasRead) {
   for (const Case& c : cases) {
     ManifestManagerImpl fresh;
     const Json::Value document = Collection(std::string(R"("Bundles":)") + c.bundles);
-    EXPECT_EQ(LogicErrorOf([&] { fresh.ParseBundles(document); }), c.error) << c.bundles;
+    EXPECT_EQ(ErrorTextOf([&] { fresh.ParseBundles(document); }), c.error) << c.bundles;
     EXPECT_EQ(fresh.bundles, c.kept) << c.bundles;
   }
 }

@@ -86,10 +86,9 @@ int ManifestManagerImpl::ParseCollection(const std::u16string& path) {
 
   version = HasMember(collection, Keywords::kVersion) ? ValueOf(collection, Keywords::kVersion)
                                                       : kDefaultVersion;
-  xmlFiles[ValueOf(identity, Keywords::kDeploymentUPI2)] = {
-      CollectionRelativePath(path, collectionDir)};
+  xmlFiles[ValueOf(identity, Keywords::kUPI2)] = {CollectionRelativePath(path, collectionDir)};
   deploymentName = Utf8ToUtf16(ValueOf(identity, Keywords::kName));
-  deploymentUpi2 = ValueOf(identity, Keywords::kDeploymentUPI2);
+  deploymentUpi2 = ValueOf(identity, Keywords::kUPI2);
   deploymentImagePath = Utf8ToUtf16(ValueOf(identity, Keywords::kDeploymentImagePath));
   if (HasMember(identity, Keywords::kSymlink)) {
     symlink = ValueOf(identity, Keywords::kSymlink) == Keywords::kTrue;
@@ -101,7 +100,7 @@ int ManifestManagerImpl::ParseCollection(const std::u16string& path) {
     return 1;
   }
 
-  if (CompareVersions(version, Keywords::kVersion1_4) > -1) {
+  if (CompareVersions(version, "1.4") > -1) {  // format version 1.4 and later
     // All six are assigned before any is checked.
     const Json::Value& configuration = MemberOf(collection, Keywords::kInternalConfiguration);
     installType = ValueOf(collection, Keywords::kInstallType);

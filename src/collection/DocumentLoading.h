@@ -1,0 +1,15 @@
+// Loading an XML file of the collection as its JSON document, with the
+// message that every reader of the collection logs when that fails.
+#ifndef MANIFESTMANAGER_COLLECTION_DOCUMENTLOADING_H
+#define MANIFESTMANAGER_COLLECTION_DOCUMENTLOADING_H
+
+#include <json/value.h>
+
+#include <string>
+
+// Loads the file at `path` into `document` (LoadXmlFileAsJson) and returns
+// its status. On failure logs severity 4 "Failed to convert XML to JSON:"
+// with the loader's error text; `document` is then not meaningful.
+int LoadXmlDocument(const std::u16string& path, Json::Value& document);
+
+#endif  // MANIFESTMANAGER_COLLECTION_DOCUMENTLOADING_H

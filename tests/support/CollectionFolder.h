@@ -1,0 +1,60 @@
+// A collection folder for tests of the manifest and extension readers:
+// files written into a temporary folder, a model whose collection folder it
+// is, and the forms in which the logs and the model name those files.
+#ifndef MANIFESTMANAGER_TESTS_COLLECTIONFOLDER_H
+#define MANIFESTMANAGER_TESTS_COLLECTIONFOLDER_H
+
+#include <string>
+#include <vector>
+
+#include "collection/ManifestManagerImpl.h"
+#include "collection/ModelRecords.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+class CollectionFolder {
+ public:
+  CollectionFolder();
+
+  // Writes `content` to `relative` (a native path below the folder).
+  void Write(const std::string& relative, const std::string& content) const;
+
+  // A path below the folder as log details show it: the folder, a
+  // backslash, then `relative` as given.
+  std::string Shown(const std::string& relative) const;
+  // The progress line for a file below the folder, and the failure line of
+  // a manifest whose child failed there.
+  LogEntry Parsed(const std::string& relative) const;
+  LogEntry FailedToParse(const std::string& relative) const;
+
+  // ParseManifest of a top-level manifest of `bundle`, as collection loading
+  // and added extension items call it.
+  int ParseTop(const BundleEntry& bundle, const std::string& group, const std::u16string& relPath,
+               const std::string& action = "Add");
+  // ParseBundleExtension of the bundle's "setup_ext.xml".
+  int ParseExtension(const BundleEntry& bundle);
+
+  TempDir dir;
+  ManifestManagerImpl impl;
+};
+
+// XML of a manifest: the root element with an Identity element carrying
+// `identity` as attributes, then `body`.
+std::string Manifest(const std::string& root, const std::string& identity,
+                     const std::string& body = "");
+
+// XML of a child list or extension list `name` holding `items`.
+std::string List(const std::string& name, const std::vector<std::string>& items);
+
+// XML of a child reference or extension item: an element "Item" with the
+// attributes given as name-value pairs, in order.
+std::string Item(const std::vector<std::pair<std::string, std::string>>& attributes);
+
+// Every package record as one line: UPI2, record key, payload type, action,
+// reference count, then its dependency entries as UPI2:group.
+std::vector<std::string> RecordLines(const PackageRecordMap& records);
+
+// Every XML-file entry as one line: key, a space, the path in UTF-8.
+std::vector<std::string> XmlFileLines(const XmlFileMap& xmlFiles);
+
+#endif  // MANIFESTMANAGER_TESTS_COLLECTIONFOLDER_H

@@ -19,6 +19,8 @@
 
 #include "ManifestManager.h"
 #include "collection/AnswerBuffer.h"
+#include "collection/CollectionPaths.h"
+#include "collection/DocumentLoading.h"
 #include "collection/Keywords.h"
 #include "collection/Logger.h"
 #include "collection/ManifestManagerImpl.h"
@@ -27,8 +29,6 @@
 #include "convert/DocumentReading.h"
 #include "convert/JsonText.h"
 #include "convert/TextEncoding.h"
-#include "convert/XmlFileLoader.h"
-#include "platform/CodePage.h"
 #include "platform/NativePath.h"
 #include "platform/WidePath.h"
 
@@ -40,13 +40,6 @@ struct OpenManifest {
   Json::Value children;
   Json::ArrayIndex next;
 };
-
-// The name of the child list of a manifest with this root element name.
-const std::string& ChildListName(const std::string& rootName) {
-  if (rootName == Keywords::kBundle) return Keywords::kApplications;
-  if (rootName == Keywords::kApplication) return Keywords::kPackages;
-  return Keywords::kDependencies;
-}
 
 // One manifest of a walk: `relativePath` below the bundle folder, registered
 // under `upi2`. Returns 1 with its one message logged when the file is
@@ -67,11 +60,7 @@ int RegisterManifest(const std::u16string& collectionDir, const std::string& upi
   if (!xmlFiles[upi2].insert(relativePath).second) return 0;
 
   Json::Value document;
-  std::string errorText;
-  if (LoadXmlFileAsJson(fullPath, document, errorText) != 0) {
-    Log(KVR::severity_level::error, "Failed to convert XML to JSON:", errorText);
-    return 1;
-  }
+  if (LoadXmlDocument(fullPath, document) != 0) return 1;
   const std::string rootName = GetRootName(document);
   const Json::Value& root = GetRootElement(document, rootName);
   const std::string& listName = ChildListName(rootName);
@@ -90,13 +79,13 @@ int ManifestManagerImpl::CollectXmlFiles(const std::string& upi2, const std::str
                                          const std::string& group, const std::u16string& path,
                                          XmlFileMap& xmlFiles) {
   // Every manifest of the walk keeps the bundle and the group of the first:
-  // bundle extensions are not consulted below it.
-  const std::u16string groupPath =
-      platform::AppendPath(platform::WidenAnsi(bundleId), platform::WidenAnsi(group));
+  // bundle extensions are not consulted below it. Paths are joined from the
+  // bundle folder as the collection folder sees it: the bundle id alone.
+  const std::u16string bundleFolder = BundleFolder(std::u16string(), bundleId);
 
   std::vector<OpenManifest> open;
   Json::Value children;
-  if (RegisterManifest(collectionDir, upi2, platform::AppendPath(groupPath, path), xmlFiles,
+  if (RegisterManifest(collectionDir, upi2, ManifestFilePath(bundleFolder, group, path), xmlFiles,
                        children) != 0)
     return 1;
   if (!children.isNull()) open.push_back({std::move(children), 0});
@@ -112,7 +101,7 @@ int ManifestManagerImpl::CollectXmlFiles(const std::string& upi2, const std::str
     const Json::Value& child = current.children[current.next++];
     const std::string childUpi2 = TextOf(MemberOf(child, Keywords::kUpi2Attr));
     const std::u16string childPath = Utf8ToUtf16(TextOf(MemberOf(child, Keywords::kPath)));
-    if (RegisterManifest(collectionDir, childUpi2, platform::AppendPath(groupPath, childPath),
+    if (RegisterManifest(collectionDir, childUpi2, ManifestFilePath(bundleFolder, group, childPath),
                          xmlFiles, children) != 0)
       return 1;
     if (!children.isNull()) open.push_back({std::move(children), 0});

@@ -12,10 +12,10 @@
 #include "collection/ManifestManagerImpl.h"
 #include "convert/TextEncoding.h"
 #include "convert/XmlFileLoader.h"
+#include "support/CollectionFolder.h"
 #include "support/ErrorText.h"
 #include "support/JsonDocument.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -25,57 +25,34 @@ struct Answer {
   std::string text;
 };
 
-// A collection folder and a model whose collection folder it is.
-struct Collection {
-  Collection() { impl.collectionDir = Utf8ToUtf16(dir.path()); }
-
-  void Write(const std::string& relative, const std::string& content) const {
-    dir.Write(relative, content);
+// Asks for the list and releases what was handed out. When nothing is, the
+// host's own deleter must be left in place.
+Answer Ask(ManifestManagerImpl& impl) {
+  char* text = nullptr;
+  BufferDeleter deleter = [](void*) {};
+  Answer answer{impl.GetXmlFiles(&text, &deleter), text != nullptr, ""};
+  if (text != nullptr) {
+    answer.text = text;
+    EXPECT_NE(deleter.target<void (*)(void*)>(), nullptr);
+    deleter(text);
+  } else {
+    EXPECT_EQ(deleter.target<void (*)(void*)>(), nullptr) << "the host's deleter was replaced";
   }
-  // A path below the folder as the messages show it.
-  std::string Shown(const std::string& relative) const { return dir.path() + "\\" + relative; }
-
-  // Asks for the list and releases what was handed out. When nothing is,
-  // the host's own deleter must be left in place.
-  Answer Ask() {
-    char* text = nullptr;
-    BufferDeleter deleter = [](void*) {};
-    Answer answer{impl.GetXmlFiles(&text, &deleter), text != nullptr, ""};
-    if (text != nullptr) {
-      answer.text = text;
-      EXPECT_NE(deleter.target<void (*)(void*)>(), nullptr);
-      deleter(text);
-    } else {
-      EXPECT_EQ(deleter.target<void (*)(void*)>(), nullptr) << "the host's deleter was replaced";
-    }
-    return answer;
-  }
-
-  TempDir dir;
-  ManifestManagerImpl impl;
-};
+  return answer;
+}
 
 using Reference = std::pair<std::string, std::string>;  // "upi2", "path"
 
 // A manifest with this root element whose child list holds the references.
-std::string Manifest(const std::string& root, const std::vector<Reference>& references = {}) {
+// The walk reads no identity: the file's own UPI2 plays no part.
+std::string Referring(const std::string& root, const std::vector<Reference>& references = {}) {
   const std::string list = root == "Bundle"        ? "Applications"
                            : root == "Application" ? "Packages"
                                                    : "Dependencies";
-  std::string items;
+  std::vector<std::string> items;
   for (const Reference& reference : references)
-    items += "<Item upi2=\"" + reference.first + "\" path=\"" + reference.second + "\"/>";
-  return "<" + root + "><Identity UPI2=\"ignored\"/><" + list + ">" + items + "</" + list + "></" +
-         root + ">";
-}
-
-// Every registered path as "key path", in the model's order.
-std::vector<std::string> Registered(const XmlFileMap& xmlFiles) {
-  std::vector<std::string> lines;
-  for (const auto& byKey : xmlFiles)
-    for (const std::u16string& path : byKey.second)
-      lines.push_back(byKey.first + " " + Utf16ToUtf8(path));
-  return lines;
+    items.push_back(Item({{"upi2", reference.first}, {"path", reference.second}}));
+  return Manifest(root, "UPI2=\"ignored\"", List(list, items));
 }
 
 // The "XmlPath" texts of an answer, in order.
@@ -91,19 +68,19 @@ std::vector<std::string> Listed(const std::string& answer) {
 
 // Asks for the list and expects success with exactly these registrations
 // ("key path" lines) and their paths listed in the same order.
-void ExpectListed(Collection& collection, const std::vector<std::string>& registered) {
-  const Answer answer = collection.Ask();
+void ExpectListed(CollectionFolder& collection, const std::vector<std::string>& registered) {
+  const Answer answer = Ask(collection.impl);
   EXPECT_EQ(answer.status, KVR::Status::Success);
   EXPECT_TRUE(answer.handedOut);
-  EXPECT_EQ(Registered(collection.impl.xmlFiles), registered);
+  EXPECT_EQ(XmlFileLines(collection.impl.xmlFiles), registered);
   std::vector<std::string> paths;
   for (const std::string& line : registered) paths.push_back(line.substr(line.find(' ') + 1));
   EXPECT_EQ(Listed(answer.text), paths);
 }
 
 // Expects failure with nothing handed out and this one message.
-void ExpectFailure(Collection& collection, const LogCapture& log, const LogEntry& message) {
-  const Answer answer = collection.Ask();
+void ExpectFailure(CollectionFolder& collection, const LogCapture& log, const LogEntry& message) {
+  const Answer answer = Ask(collection.impl);
   EXPECT_EQ(answer.status, KVR::Status::Failure);
   EXPECT_FALSE(answer.handedOut);
   EXPECT_EQ(log.entries(), std::vector<LogEntry>{message});
@@ -111,7 +88,7 @@ void ExpectFailure(Collection& collection, const LogCapture& log, const LogEntry
 
 TEST(XmlFileList, RegisteredPathsByKeyThenPathWithoutReadingAFile) {
   LogCapture log;
-  Collection collection;
+  CollectionFolder collection;
   collection.impl.xmlFiles = {
       {"b", {u"B1\\b.xml", u"B1\\\u00e9.xml"}},
       {"B1/setup_ext.xml", {u"B1\\setup_ext.xml"}},
@@ -121,7 +98,7 @@ TEST(XmlFileList, RegisteredPathsByKeyThenPathWithoutReadingAFile) {
   };
   const XmlFileMap before = collection.impl.xmlFiles;
   // None of these files exists: nothing is read or tested.
-  const Answer answer = collection.Ask();
+  const Answer answer = Ask(collection.impl);
   EXPECT_EQ(answer.status, KVR::Status::Success);
   EXPECT_EQ(answer.text,
             R"([{"XmlPath":"B1\\b.xml"},{"XmlPath":"B1\\setup_ext.xml"},)"
@@ -134,14 +111,14 @@ TEST(XmlFileList, RegisteredPathsByKeyThenPathWithoutReadingAFile) {
 
 TEST(XmlFileList, RemovedApplicationIsListedWithTheManifestsItNames) {
   LogCapture log;
-  Collection collection;
+  CollectionFolder collection;
   collection.impl.removedItems["App"]["B1"] = {"g", u"apps\\app.xml"};
   // References resolve below the bundle folder and the item's group, not
   // below the folder of the manifest that holds them.
   collection.Write("B1/g/apps/app.xml",
-                   Manifest("Application", {{"P1", "p1.xml"}, {"P2", "pkgs\\p2.xml"}}));
-  collection.Write("B1/g/p1.xml", Manifest("Package", {{"D1", "d1.xml"}}));
-  collection.Write("B1/g/pkgs/p2.xml", Manifest("Package", {{"P1", "p1.xml"}, {"D2", "d2.xml"}}));
+                   Referring("Application", {{"P1", "p1.xml"}, {"P2", "pkgs\\p2.xml"}}));
+  collection.Write("B1/g/p1.xml", Referring("Package", {{"D1", "d1.xml"}}));
+  collection.Write("B1/g/pkgs/p2.xml", Referring("Package", {{"P1", "p1.xml"}, {"D2", "d2.xml"}}));
   collection.Write("B1/g/d1.xml", "<Package/>");
   // Registered by the load under the key of its reference: not read again.
   collection.impl.xmlFiles["D2"] = {u"B1\\g\\d2.xml"};
@@ -154,10 +131,10 @@ TEST(XmlFileList, RemovedApplicationIsListedWithTheManifestsItNames) {
 
 TEST(XmlFileList, ReplacedManifestIsReadWhereItWasReferenced) {
   LogCapture log;
-  Collection collection;
+  CollectionFolder collection;
   collection.impl.replacedItems["Old"]["B1"] = {"New", "src", u"new.xml", "g", u"old.xml"};
   // Any other root walks its "Dependencies".
-  collection.Write("B1/g/old.xml", Manifest("Feature", {{"D", "d.xml"}}));
+  collection.Write("B1/g/old.xml", Referring("Feature", {{"D", "d.xml"}}));
   collection.Write("B1/g/d.xml", "<Package/>");
   // The replacement is no part of the walk.
   ExpectListed(collection, {"D B1\\g\\d.xml", "Old B1\\g\\old.xml"});
@@ -166,11 +143,11 @@ TEST(XmlFileList, ReplacedManifestIsReadWhereItWasReferenced) {
 
 TEST(XmlFileList, ManifestReachedUnderAnotherUpi2IsListedTwice) {
   LogCapture log;
-  Collection collection;
+  CollectionFolder collection;
   collection.impl.xmlFiles["P1"] = {u"B1\\p1.xml"};
   collection.impl.removedItems["App"]["B1"] = {"", u"app.xml"};
-  collection.Write("B1/app.xml", Manifest("Application", {{"P1alias", "p1.xml"}}));
-  collection.Write("B1/p1.xml", Manifest("Package", {{"D", "d.xml"}}));
+  collection.Write("B1/app.xml", Referring("Application", {{"P1alias", "p1.xml"}}));
+  collection.Write("B1/p1.xml", Referring("Package", {{"D", "d.xml"}}));
   collection.Write("B1/d.xml", "<Package/>");
   // Read again under the other key, and its children walked.
   ExpectListed(collection,
@@ -180,7 +157,7 @@ TEST(XmlFileList, ManifestReachedUnderAnotherUpi2IsListedTwice) {
 
 TEST(XmlFileList, RemovedItemsAreWalkedBeforeReplacedOnesEachInKeyOrder) {
   LogCapture log;
-  Collection collection;
+  CollectionFolder collection;
   collection.impl.removedItems["Z"]["B2"] = {"", u"z2.xml"};
   collection.impl.removedItems["Z"]["B1"] = {"", u"z1.xml"};
   collection.impl.replacedItems["A"]["B1"] = {"N", "", u"n.xml", "", u"a.xml"};
@@ -200,38 +177,38 @@ TEST(XmlFileList, RemovedItemsAreWalkedBeforeReplacedOnesEachInKeyOrder) {
 
 TEST(XmlFileList, FileMissingAtQuestionTimeFailsAndKeepsWhatWasRegistered) {
   LogCapture log;
-  Collection collection;
+  CollectionFolder collection;
   collection.impl.xmlFiles["Deployment"] = {u"Collection.xml"};
   collection.impl.removedItems["App"]["B1"] = {"", u"app.xml"};
-  collection.Write("B1/app.xml",
-                   Manifest("Application", {{"P1", "p1.xml"}, {"P2", "p2.xml"}, {"P3", "p3.xml"}}));
+  collection.Write("B1/app.xml", Referring("Application",
+                                           {{"P1", "p1.xml"}, {"P2", "p2.xml"}, {"P3", "p3.xml"}}));
   collection.Write("B1/p1.xml", "<Package/>");
   collection.Write("B1/p3.xml", "<Package/>");
   ExpectFailure(collection, log, {4, "File not found: P2 " + collection.Shown("B1\\p2.xml"), ""});
   // The walk ended at the missing file: what came before it stays.
   EXPECT_EQ(
-      Registered(collection.impl.xmlFiles),
+      XmlFileLines(collection.impl.xmlFiles),
       (std::vector<std::string>{"App B1\\app.xml", "Deployment Collection.xml", "P1 B1\\p1.xml"}));
 }
 
 TEST(XmlFileList, SecondCallGivesTheSameAnswerWithoutReadingAgain) {
   LogCapture log;
-  Collection collection;
+  CollectionFolder collection;
   collection.impl.removedItems["App"]["B1"] = {"", u"app.xml"};
   collection.impl.replacedItems["Old"]["B1"] = {"New", "", u"new.xml", "", u"old.xml"};
-  collection.Write("B1/app.xml", Manifest("Application", {{"P1", "p1.xml"}}));
+  collection.Write("B1/app.xml", Referring("Application", {{"P1", "p1.xml"}}));
   collection.Write("B1/p1.xml", "<Package/>");
   collection.Write("B1/old.xml", "<Package/>");
-  const Answer first = collection.Ask();
+  const Answer first = Ask(collection.impl);
   ASSERT_EQ(first.status, KVR::Status::Success);
   EXPECT_EQ(Listed(first.text),
             (std::vector<std::string>{"B1\\app.xml", "B1\\old.xml", "B1\\p1.xml"}));
 
   // Files that would fail or name more if they were read again.
   for (const char* file : {"B1/app.xml", "B1/old.xml"})
-    collection.Write(file, Manifest("Application", {{"More", "more.xml"}}));
+    collection.Write(file, Referring("Application", {{"More", "more.xml"}}));
   collection.Write("B1/p1.xml", "<broken");
-  const Answer second = collection.Ask();
+  const Answer second = Ask(collection.impl);
   EXPECT_EQ(second.status, KVR::Status::Success);
   EXPECT_EQ(second.text, first.text);
   EXPECT_TRUE(log.entries().empty());
@@ -288,13 +265,13 @@ TEST(XmlFileList, FailingWalks) {
       {"child path not UTF-8",
        "g",
        u"x.xml",
-       {{"B1/g/x.xml", Manifest("Application", {{"C", "\xff.xml"}})}},
+       {{"B1/g/x.xml", Referring("Application", {{"C", "\xff.xml"}})}},
        "File not found: C B1\\g",
        "",
        {"X B1\\g\\x.xml"}},
   };
   for (const auto& c : cases) {
-    Collection collection;
+    CollectionFolder collection;
     collection.impl.removedItems["X"]["B1"] = {c.group, c.path};
     for (const auto& file : c.files) collection.Write(file.first, file.second);
     std::string message = c.message;
@@ -308,11 +285,11 @@ TEST(XmlFileList, FailingWalks) {
                 0);
     }
     log.Clear();
-    const Answer answer = collection.Ask();
+    const Answer answer = Ask(collection.impl);
     EXPECT_EQ(answer.status, KVR::Status::Failure) << c.name;
     EXPECT_FALSE(answer.handedOut) << c.name;
     EXPECT_EQ(log.entries(), (std::vector<LogEntry>{{4, message, detail}})) << c.name;
-    EXPECT_EQ(Registered(collection.impl.xmlFiles), c.registered) << c.name;
+    EXPECT_EQ(XmlFileLines(collection.impl.xmlFiles), c.registered) << c.name;
   }
 }
 
@@ -330,7 +307,7 @@ TEST(XmlFileList, ChildListYieldingNoReferenceEndsTheWalkWhateverTheRoot) {
        "<Package><Dependencies><Item>p.xml</Item></Dependencies></Package>"},
   };
   for (const auto& c : cases) {
-    Collection collection;
+    CollectionFolder collection;
     collection.impl.removedItems["X"]["B1"] = {"", u"x.xml"};
     collection.Write("B1/x.xml", c.content);
     SCOPED_TRACE(c.name);
@@ -360,7 +337,7 @@ TEST(XmlFileList, SeparatorsInBundleIdsGroupsAndPaths) {
       {"B1", "\xe9", "\xc3\xa9.xml", "B1/\xc3\xa9/\xc3\xa9.xml", "B1\\\xc3\xa9\\\xc3\xa9.xml"},
   };
   for (const auto& c : cases) {
-    Collection collection;
+    CollectionFolder collection;
     collection.impl.removedItems["X"][c.bundleId] = {c.group, Utf8ToUtf16(c.path)};
     collection.Write(c.file, "<Package/>");
     SCOPED_TRACE(std::string(c.bundleId) + " " + c.group + " " + c.path);
@@ -371,23 +348,23 @@ TEST(XmlFileList, SeparatorsInBundleIdsGroupsAndPaths) {
 
 TEST(XmlFileList, CycleOfReferencesEndsAtTheRegisteredManifest) {
   LogCapture log;
-  Collection collection;
+  CollectionFolder collection;
   collection.impl.removedItems["App"]["B1"] = {"", u"app.xml"};
-  collection.Write("B1/app.xml", Manifest("Application", {{"P1", "p1.xml"}}));
-  collection.Write("B1/p1.xml", Manifest("Package", {{"P2", "p2.xml"}}));
+  collection.Write("B1/app.xml", Referring("Application", {{"P1", "p1.xml"}}));
+  collection.Write("B1/p1.xml", Referring("Package", {{"P2", "p2.xml"}}));
   // Back to its parent, to itself, to the top, and to its parent under
   // another key, which is read once more and then ends at this one.
   collection.Write(
       "B1/p2.xml",
-      Manifest("Package",
-               {{"P1", "p1.xml"}, {"P2", "p2.xml"}, {"App", "app.xml"}, {"P1b", "p1.xml"}}));
+      Referring("Package",
+                {{"P1", "p1.xml"}, {"P2", "p2.xml"}, {"App", "app.xml"}, {"P1b", "p1.xml"}}));
   ExpectListed(collection, {"App B1\\app.xml", "P1 B1\\p1.xml", "P1b B1\\p1.xml", "P2 B1\\p2.xml"});
   EXPECT_TRUE(log.entries().empty());
 }
 
 TEST(XmlFileList, ChainAsLongAsTheCollectionHasFiles) {
   LogCapture log;
-  Collection collection;
+  CollectionFolder collection;
   const int length = 5000;
   const auto name = [](int i) {
     std::string digits = std::to_string(i);
@@ -396,8 +373,8 @@ TEST(XmlFileList, ChainAsLongAsTheCollectionHasFiles) {
   std::vector<std::string> registered;
   for (int i = 0; i < length; ++i) {
     collection.Write("B1/" + name(i) + ".xml",
-                     i + 1 < length ? Manifest("Package", {{name(i + 1), name(i + 1) + ".xml"}})
-                                    : Manifest("Package"));
+                     i + 1 < length ? Referring("Package", {{name(i + 1), name(i + 1) + ".xml"}})
+                                    : Referring("Package"));
     registered.push_back(name(i) + " B1\\" + name(i) + ".xml");
   }
   collection.impl.removedItems[name(0)]["B1"] = {"", Utf8ToUtf16(name(0) + ".xml")};
@@ -426,7 +403,7 @@ TEST(XmlFileList, ReferenceThatCannotBeReadAsTextRaises) {
        kNotAnObjectError},
   };
   for (const auto& c : cases) {
-    Collection collection;
+    CollectionFolder collection;
     collection.impl.removedItems["X"]["B1"] = {"", u"x.xml"};
     collection.Write("B1/x.xml", c.content);
     char* text = nullptr;
@@ -435,7 +412,7 @@ TEST(XmlFileList, ReferenceThatCannotBeReadAsTextRaises) {
               c.error)
         << c.name;
     EXPECT_EQ(text, nullptr) << c.name;
-    EXPECT_EQ(Registered(collection.impl.xmlFiles), std::vector<std::string>{"X B1\\x.xml"})
+    EXPECT_EQ(XmlFileLines(collection.impl.xmlFiles), std::vector<std::string>{"X B1\\x.xml"})
         << c.name;
   }
   EXPECT_TRUE(log.entries().empty());

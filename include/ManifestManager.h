@@ -57,6 +57,25 @@ class MANIFESTMANAGER_API ManifestManager {
   // std::bad_function_call out of the call that logs it.
   void SetLogger(LogCallback logger);
 
+  // Loads the deployment collection whose collection file is at `path`, a
+  // non-null, NUL-terminated UTF-8 path; the bundle folders are looked for
+  // beside that file. Reads the collection's identity and settings, its
+  // bundles, and for every bundle its extension file and its manifest tree,
+  // then logs one progress line per package record. Returns Success when the
+  // whole collection was read, and Failure otherwise, after logging why:
+  // "File not found:" (the model is then unchanged), a message of the reading
+  // that failed, or "Exception:" with the text of an error raised on the way.
+  // A failed load keeps what it read up to the failure.
+  //
+  // A load clears nothing first: a second load into the same object adds to
+  // the first one's model, appends its bundles behind the earlier ones and
+  // reads every bundle of that list again, the earlier ones now beside the
+  // new collection file.
+  //
+  // Logs through the process-wide callback; with none installed the call
+  // raises std::bad_function_call.
+  KVR::Status LoadCollectionXml(const char* path) const;
+
   // The questions. Each is asked after a load; all but GetXmlFiles only read
   // the model. `text` points to the host's text pointer and `deleter` to the
   // host's deleter; neither may be null. When an answer is handed out, *text

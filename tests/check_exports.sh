@@ -15,7 +15,8 @@ if [ -n "$foreign" ]; then
   exit 1
 fi
 for member in 'ManifestManager::ManifestManager()' 'ManifestManager::~ManifestManager()' \
-              'ManifestManager::SetLogger(' 'ManifestManager::GetUpgradeInfo(' \
+              'ManifestManager::SetLogger(' 'ManifestManager::LoadCollectionXml(' \
+              'ManifestManager::GetUpgradeInfo(' \
               'ManifestManager::GetDeploymentInfo(' 'ManifestManager::GetXmlFiles(' \
               'ManifestManager::GetBundleUpi2s(' \
               'ManifestManager::GetCustomUserFiles('; do

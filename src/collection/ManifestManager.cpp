@@ -10,6 +10,10 @@ ManifestManager::~ManifestManager() = default;
 
 void ManifestManager::SetLogger(LogCallback logger) { ::SetLogger(logger); }
 
+KVR::Status ManifestManager::LoadCollectionXml(const char* path) const {
+  return impl->LoadCollectionXml(path);
+}
+
 KVR::Status ManifestManager::GetUpgradeInfo(char** text, BufferDeleter* deleter) const {
   return impl->GetUpgradeInfo(text, deleter);
 }

@@ -1,13 +1,16 @@
-// The XML file list, from models filled as a load leaves them: the files
-// registered, and the manifests that bundle extensions remove or replace,
-// which the question reads from the collection folder.
+// The XML file list: the files registered, and the manifests that bundle
+// extensions remove or replace, which the question reads from the collection
+// folder. First from models filled as a load leaves them, then after loads
+// of whole collections.
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ManifestManager.h"
 #include "collection/AnswerBuffer.h"
 #include "collection/ManifestManagerImpl.h"
 #include "convert/TextEncoding.h"
@@ -43,16 +46,21 @@ Answer Ask(ManifestManagerImpl& impl) {
 
 using Reference = std::pair<std::string, std::string>;  // "upi2", "path"
 
-// A manifest with this root element whose child list holds the references.
-// The walk reads no identity: the file's own UPI2 plays no part.
-std::string Referring(const std::string& root, const std::vector<Reference>& references = {}) {
+// A manifest with its own UPI2 whose child list holds the references.
+std::string Document(const std::string& root, const std::string& upi2,
+                     const std::vector<Reference>& references = {}) {
   const std::string list = root == "Bundle"        ? "Applications"
                            : root == "Application" ? "Packages"
                                                    : "Dependencies";
   std::vector<std::string> items;
   for (const Reference& reference : references)
     items.push_back(Item({{"upi2", reference.first}, {"path", reference.second}}));
-  return Manifest(root, "UPI2=\"ignored\"", List(list, items));
+  return Manifest(root, "UPI2=\"" + upi2 + "\"", List(list, items));
+}
+
+// A manifest for the walk alone, which reads no identity.
+std::string Referring(const std::string& root, const std::vector<Reference>& references = {}) {
+  return Document(root, "ignored", references);
 }
 
 // The "XmlPath" texts of an answer, in order.
@@ -416,6 +424,216 @@ TEST(XmlFileList, ReferenceThatCannotBeReadAsTextRaises) {
         << c.name;
   }
   EXPECT_TRUE(log.entries().empty());
+}
+
+// A collection file whose bundles (id, UPI2) each select the application
+// "App1".
+std::string CollectionXml(const std::vector<std::pair<std::string, std::string>>& bundles) {
+  std::string xml =
+      "<Collection><Identity UPI2=\"Deployment\" Name=\"D\"/>"
+      "<URLRoot>http://example.test/</URLRoot><Bundles>";
+  for (const auto& bundle : bundles) {
+    xml += "<Bundle BundleID=\"" + bundle.first + "\" UPI2=\"" + bundle.second +
+           "\"><Applications><Application UPI2=\"App1\"/></Applications></Bundle>";
+  }
+  return xml + "</Bundles></Collection>";
+}
+
+// A bundle extension with the given sections' XML.
+std::string Extension(const std::string& sections) {
+  return "<BundleExtension>" + sections + "</BundleExtension>";
+}
+
+// Loads the folder's "Collection.xml" into the model.
+KVR::Status Load(CollectionFolder& collection) {
+  return collection.impl.LoadCollectionXml((collection.dir / "Collection.xml").c_str());
+}
+
+// Writes a file that fails to convert over each of these, so that any read
+// of them shows.
+void Spoil(const CollectionFolder& collection, const std::vector<std::string>& files) {
+  for (const std::string& file : files) collection.Write(file, "<spoilt");
+}
+
+TEST(XmlFileListAfterLoad, WithoutExtensionsListsExactlyWhatTheLoadRead) {
+  LogCapture log;
+  CollectionFolder collection;
+  collection.Write("Collection.xml", CollectionXml({{"B1", "BU1"}, {"B2", "BU2"}}));
+  collection.Write("B1/setup.xml", Document("Bundle", "BU1", {{"App1", "app1.xml"}}));
+  collection.Write("B1/app1.xml",
+                   Document("Application", "App1", {{"P1", "p1.xml"}, {"P2", "sub\\p2.xml"}}));
+  collection.Write("B1/p1.xml", Document("Package", "P1"));
+  collection.Write("B1/sub/p2.xml", Document("Package", "P2", {{"P1", "p1.xml"}}));
+  collection.Write("B2/setup.xml", Document("Bundle", "BU2", {{"App1", "app1.xml"}}));
+  collection.Write("B2/app1.xml", Document("Application", "App1", {{"P1", "p1.xml"}}));
+  collection.Write("B2/p1.xml", Document("Package", "P1"));
+  ASSERT_EQ(Load(collection), KVR::Status::Success) << ::testing::PrintToString(log.Problems());
+  const std::vector<std::string> loaded = {
+      "App1 B1\\app1.xml",         "App1 B2\\app1.xml", "BU1 B1\\setup.xml", "BU2 B2\\setup.xml",
+      "Deployment Collection.xml", "P1 B1\\p1.xml",     "P1 B2\\p1.xml",     "P2 B1\\sub\\p2.xml"};
+  EXPECT_EQ(XmlFileLines(collection.impl.xmlFiles), loaded);
+
+  Spoil(collection, {"Collection.xml", "B1/setup.xml", "B1/app1.xml", "B1/p1.xml", "B1/sub/p2.xml",
+                     "B2/setup.xml", "B2/app1.xml", "B2/p1.xml"});
+  log.Clear();
+  ExpectListed(collection, loaded);
+  EXPECT_TRUE(log.entries().empty());
+}
+
+// Bundle B1 removes the application App2 and replaces the package P3 by
+// P3new; App2 names a package the load read (P1), the file of another under
+// a UPI2 of its own (Qalias) and one nobody else names (P2).
+void WriteExtendedBundle(const CollectionFolder& collection) {
+  collection.Write("Collection.xml", CollectionXml({{"B1", "BU1"}}));
+  collection.Write(
+      "B1/setup_ext.xml",
+      Extension(
+          "<Remove><Applications>" + Item({{"upi2", "App2"}}) +
+          "</Applications></Remove><Replace><Packages>" +
+          Item({{"toReplace", "P3"}, {"upi2", "P3new"}, {"sourceDir", "new"}, {"path", "p3.xml"}}) +
+          "</Packages></Replace>"));
+  collection.Write("B1/setup.xml",
+                   Document("Bundle", "BU1", {{"App1", "app1.xml"}, {"App2", "app2.xml"}}));
+  collection.Write("B1/app1.xml", Document("Application", "App1",
+                                           {{"P1", "p1.xml"}, {"Q", "q.xml"}, {"P3", "p3.xml"}}));
+  collection.Write("B1/p1.xml", Document("Package", "P1"));
+  collection.Write("B1/q.xml", Document("Package", "Q"));
+  collection.Write("B1/p3.xml", Document("Package", "P3", {{"D3", "d3.xml"}}));
+  collection.Write("B1/d3.xml", Document("Package", "D3"));
+  collection.Write("B1/new/p3.xml", Document("Package", "P3new"));
+  collection.Write(
+      "B1/app2.xml",
+      Document("Application", "App2", {{"P1", "p1.xml"}, {"Qalias", "q.xml"}, {"P2", "p2.xml"}}));
+  collection.Write("B1/p2.xml", Document("Package", "P2", {{"D2", "d2.xml"}}));
+  collection.Write("B1/d2.xml", Document("Package", "D2"));
+}
+
+const std::vector<std::string> kLoadedWithExtension = {
+    "App1 B1\\app1.xml", "B1/setup_ext.xml B1\\setup_ext.xml",
+    "BU1 B1\\setup.xml", "Deployment Collection.xml",
+    "P1 B1\\p1.xml",     "P3new B1\\new\\p3.xml",
+    "Q B1\\q.xml"};
+
+TEST(XmlFileListAfterLoad, RemovedAndReplacedManifestsAreListedWithWhatTheyName) {
+  LogCapture log;
+  CollectionFolder collection;
+  WriteExtendedBundle(collection);
+  ASSERT_EQ(Load(collection), KVR::Status::Success) << ::testing::PrintToString(log.Problems());
+  EXPECT_EQ(XmlFileLines(collection.impl.xmlFiles), kLoadedWithExtension);
+
+  // Registered by the load under the UPI2 that App2 gives it: not read again.
+  Spoil(collection, {"B1/p1.xml"});
+  log.Clear();
+  const std::vector<std::string> listed = {"App1 B1\\app1.xml",
+                                           "App2 B1\\app2.xml",
+                                           "B1/setup_ext.xml B1\\setup_ext.xml",
+                                           "BU1 B1\\setup.xml",
+                                           "D2 B1\\d2.xml",
+                                           "D3 B1\\d3.xml",
+                                           "Deployment Collection.xml",
+                                           "P1 B1\\p1.xml",
+                                           "P2 B1\\p2.xml",
+                                           "P3 B1\\p3.xml",
+                                           "P3new B1\\new\\p3.xml",
+                                           "Q B1\\q.xml",
+                                           "Qalias B1\\q.xml"};
+  ExpectListed(collection, listed);
+  EXPECT_TRUE(log.entries().empty());
+
+  // Asked again, every file is found registered and none is read.
+  Spoil(collection,
+        {"B1/app2.xml", "B1/p2.xml", "B1/d2.xml", "B1/q.xml", "B1/p3.xml", "B1/d3.xml"});
+  ExpectListed(collection, listed);
+  EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(XmlFileListAfterLoad, ManifestMissingAtQuestionTimeFailsAndKeepsWhatWasRegistered) {
+  LogCapture log;
+  CollectionFolder collection;
+  WriteExtendedBundle(collection);
+  ASSERT_EQ(Load(collection), KVR::Status::Success) << ::testing::PrintToString(log.Problems());
+  // The load never needed it.
+  ASSERT_EQ(std::remove((collection.dir / "B1/p2.xml").c_str()), 0);
+  log.Clear();
+
+  ExpectFailure(collection, log, {4, "File not found: P2 " + collection.Shown("B1\\p2.xml"), ""});
+  // The removed application's walk ended at the missing file; the replaced
+  // package was not walked.
+  std::vector<std::string> registered = kLoadedWithExtension;
+  registered.insert(registered.begin() + 1, "App2 B1\\app2.xml");
+  registered.push_back("Qalias B1\\q.xml");
+  EXPECT_EQ(XmlFileLines(collection.impl.xmlFiles), registered);
+}
+
+TEST(XmlFileListAfterLoad, ItemThatNoReferenceNamedFailsAtTheBundleFolder) {
+  LogCapture log;
+  CollectionFolder collection;
+  collection.Write("Collection.xml", CollectionXml({{"B1", "BU1"}}));
+  collection.Write("B1/setup_ext.xml", Extension("<Remove><Packages>" + Item({{"upi2", "Ghost"}}) +
+                                                 "</Packages></Remove>"));
+  collection.Write("B1/setup.xml", Document("Bundle", "BU1", {{"App1", "app1.xml"}}));
+  collection.Write("B1/app1.xml", Document("Application", "App1", {{"P1", "p1.xml"}}));
+  collection.Write("B1/p1.xml", Document("Package", "P1"));
+  ASSERT_EQ(Load(collection), KVR::Status::Success) << ::testing::PrintToString(log.Problems());
+  const std::vector<std::string> loaded = XmlFileLines(collection.impl.xmlFiles);
+  log.Clear();
+
+  ExpectFailure(collection, log, {4, "File not found: Ghost " + collection.Shown("B1"), ""});
+  EXPECT_EQ(XmlFileLines(collection.impl.xmlFiles), loaded);
+}
+
+TEST(XmlFileListAfterLoad, SeparatorsInGroupsAndBundleIds) {
+  LogCapture log;
+  CollectionFolder collection;
+  // An added application in the group "extra\" names the removed P9; the
+  // bundle "\B2" removes P8. The walk joins bundle id, group and path itself,
+  // so the leading separator of "\B2" stays where the load's collection-
+  // relative paths lose it.
+  collection.Write("Collection.xml", CollectionXml({{"B1", "BU1"}, {"\\B2", "BU2"}}));
+  collection.Write(
+      "B1/setup_ext.xml",
+      Extension("<Remove><Packages>" + Item({{"upi2", "P9"}}) + "</Packages></Remove><Add>" +
+                "<Applications>" + Item({{"sourceDir", "extra\\"}, {"path", "addon.xml"}}) +
+                "</Applications></Add>"));
+  collection.Write("B1/setup.xml", Document("Bundle", "BU1", {{"App1", "app1.xml"}}));
+  collection.Write("B1/app1.xml", Document("Application", "App1", {{"P1", "p1.xml"}}));
+  collection.Write("B1/p1.xml", Document("Package", "P1"));
+  collection.Write("B1/extra/addon.xml", Document("Application", "Addon", {{"P9", "sub\\p9.xml"}}));
+  collection.Write("B1/extra/sub/p9.xml", Document("Package", "P9"));
+  collection.Write("B2/setup_ext.xml", Extension("<Remove><Packages>" + Item({{"upi2", "P8"}}) +
+                                                 "</Packages></Remove>"));
+  collection.Write("B2/setup.xml", Document("Bundle", "BU2", {{"App1", "app1.xml"}}));
+  collection.Write("B2/app1.xml", Document("Application", "App1", {{"P8", "/p8.xml"}}));
+  collection.Write("B2/p8.xml", Document("Package", "P8"));
+  ASSERT_EQ(Load(collection), KVR::Status::Success) << ::testing::PrintToString(log.Problems());
+  log.Clear();
+  ExpectListed(collection,
+               {"Addon B1\\extra\\addon.xml", "App1 B1\\app1.xml", "App1 B2\\app1.xml",
+                "B1/setup_ext.xml B1\\setup_ext.xml", "BU1 B1\\setup.xml", "BU2 B2\\setup.xml",
+                "Deployment Collection.xml", "P1 B1\\p1.xml", "P8 \\B2/p8.xml",
+                "P9 B1\\extra\\sub\\p9.xml", "\\B2/setup_ext.xml B2\\setup_ext.xml"});
+  EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(XmlFileListAfterLoad, HostAsksThroughTheExportedClass) {
+  LogCapture log;
+  CollectionFolder collection;
+  WriteExtendedBundle(collection);
+  ManifestManager manager;
+  ASSERT_EQ(manager.LoadCollectionXml((collection.dir / "Collection.xml").c_str()),
+            KVR::Status::Success);
+  char* text = nullptr;
+  BufferDeleter deleter;
+  ASSERT_EQ(manager.GetXmlFiles(&text, &deleter), KVR::Status::Success);
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, R"([{"XmlPath":"B1\\app1.xml"},{"XmlPath":"B1\\app2.xml"},)"
+                     R"({"XmlPath":"B1\\setup_ext.xml"},{"XmlPath":"B1\\setup.xml"},)"
+                     R"({"XmlPath":"B1\\d2.xml"},{"XmlPath":"B1\\d3.xml"},)"
+                     R"({"XmlPath":"Collection.xml"},{"XmlPath":"B1\\p1.xml"},)"
+                     R"({"XmlPath":"B1\\p2.xml"},{"XmlPath":"B1\\p3.xml"},)"
+                     R"({"XmlPath":"B1\\new\\p3.xml"},{"XmlPath":"B1\\q.xml"},)"
+                     R"({"XmlPath":"B1\\q.xml"}])");
+  deleter(text);
 }
 
 }  // namespace

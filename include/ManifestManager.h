@@ -76,8 +76,8 @@ class MANIFESTMANAGER_API ManifestManager {
   // raises std::bad_function_call.
   KVR::Status LoadCollectionXml(const char* path) const;
 
-  // The questions. Each is asked after a load and reads the model without
-  // changing it. `text` points to the host's text pointer and `deleter` to the
+  // The questions. Each is asked after a load; all but GetXmlFiles only read
+  // the model. `text` points to the host's text pointer and `deleter` to the
   // host's deleter; neither may be null. When an answer is handed out, *text
   // holds a new buffer from malloc with one line of compact JSON in UTF-8 (the
   // empty text when there is nothing to list) and its terminating NUL, and
@@ -102,6 +102,24 @@ class MANIFESTMANAGER_API ManifestManager {
   // of the records that are added or linked. Success unless the buffer could
   // not be allocated.
   KVR::Status GetDeploymentInfo(char** text, BufferDeleter* deleter) const;
+
+  // Every XML file of the deployment, relative to the collection folder: an
+  // array of objects with "XmlPath", by key (the UPI2 of the document, or a
+  // bundle id followed by "/setup_ext.xml") in byte order and within a key by
+  // path; a path filed under two keys is listed twice. Besides the files that
+  // the load read, it lists the manifests that bundle extensions remove or
+  // replace, with every manifest that those name in turn: it reads them from
+  // where they were referenced and registers them in this object for good, so
+  // that a later call starts from them and reads none of them again.
+  // Although const, it changes the object: run it, like a load, while no
+  // other call runs on the object. Failure with nothing handed out when one
+  // of those manifests is missing or a directory (the one message "File not
+  // found: ", its UPI2, a space and its full path), cannot be converted, or
+  // lacks its child list; exactly one message is logged, and what was
+  // registered before stays. A reference that cannot be read as text (an
+  // element where a text belongs) raises the JSON library's logic error (a
+  // std::exception) out of the call, with nothing handed out.
+  KVR::Status GetXmlFiles(char** text, BufferDeleter* deleter) const;
 
   // Every bundle of the collection, in collection order, with its package
   // manifests in the order first met: an array of objects with "BundleID",

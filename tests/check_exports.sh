@@ -17,7 +17,8 @@ fi
 for member in 'ManifestManager::ManifestManager()' 'ManifestManager::~ManifestManager()' \
               'ManifestManager::SetLogger(' 'ManifestManager::LoadCollectionXml(' \
               'ManifestManager::GetUpgradeInfo(' \
-              'ManifestManager::GetDeploymentInfo(' 'ManifestManager::GetBundleUpi2s(' \
+              'ManifestManager::GetDeploymentInfo(' 'ManifestManager::GetXmlFiles(' \
+              'ManifestManager::GetBundleUpi2s(' \
               'ManifestManager::GetCustomUserFiles('; do
   if ! printf '%s\n' "$symbols" | grep -qF "$member"; then
     echo "missing export: $member" >&2

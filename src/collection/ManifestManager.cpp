@@ -22,6 +22,10 @@ KVR::Status ManifestManager::GetDeploymentInfo(char** text, BufferDeleter* delet
   return impl->GetDeploymentInfo(text, deleter);
 }
 
+KVR::Status ManifestManager::GetXmlFiles(char** text, BufferDeleter* deleter) const {
+  return impl->GetXmlFiles(text, deleter);
+}
+
 KVR::Status ManifestManager::GetBundleUpi2s(char** text, BufferDeleter* deleter) const {
   return impl->GetBundleUpi2s(text, deleter);
 }

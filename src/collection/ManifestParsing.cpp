@@ -52,13 +52,6 @@ constexpr const char kCoreInstall[] = "core";
 // that fan out and meet again level after level.
 constexpr unsigned kMostReadsOfOneFile = 1000;
 
-// The name of the member that lists a manifest's children.
-const std::string& ChildListName(const std::string& rootName) {
-  if (rootName == Keywords::kBundle) return Keywords::kApplications;
-  if (rootName == Keywords::kApplication) return Keywords::kPackages;
-  return Keywords::kDependencies;
-}
-
 // What the walk over a manifest's children needs once its own entries are
 // made.
 struct ManifestChildren {

@@ -26,6 +26,12 @@ const Json::Value& GetRootElement(const Json::Value& document, const std::string
   return MemberOf(document, rootName);
 }
 
+const std::string& ChildListName(const std::string& rootName) {
+  if (rootName == Keywords::kBundle) return Keywords::kApplications;
+  if (rootName == Keywords::kApplication) return Keywords::kPackages;
+  return Keywords::kDependencies;
+}
+
 std::string GetElementText(const Json::Value& element) {
   if (element.isString()) return element.asString();
   return TextOf(MemberOf(element, Keywords::kHashValue));

@@ -25,6 +25,11 @@ std::string GetRootName(const Json::Value& document);
 // is then the root element, and reading a member of it raises the logic error.
 const Json::Value& GetRootElement(const Json::Value& document, const std::string& rootName);
 
+// The name of the member of a manifest's root element that lists the
+// manifests it names: "Applications" under a "Bundle", "Packages" under an
+// "Application", "Dependencies" under any other name, the empty one included.
+const std::string& ChildListName(const std::string& rootName);
+
 // The text of an element that may carry attributes: text as it stands,
 // otherwise its "#value" member read as text (the empty text for null or an
 // object without one). A list raises the logic error.

@@ -24,6 +24,7 @@ TEST(ManifestManager, QuestionsReplaceTheHostDeleterByFreeBuffer) {
       {"GetDeploymentInfo", &ManifestManager::GetDeploymentInfo, KVR::Status::Success,
        R"({"DeploymentImagePath":"","Name":"","Symlink":false,"TotalPackedSize":0,)"
        R"("TotalUnpackedSize":0,"UPI2":"","URLRoot":"","version":""})"},
+      {"GetXmlFiles", &ManifestManager::GetXmlFiles, KVR::Status::Success, ""},
       {"GetBundleUpi2s", &ManifestManager::GetBundleUpi2s, KVR::Status::Success, ""},
       {"GetCustomUserFiles", &ManifestManager::GetCustomUserFiles, KVR::Status::Success, ""},
   };

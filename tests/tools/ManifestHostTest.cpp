@@ -16,7 +16,7 @@
 namespace {
 
 const std::string kExampleCollection = std::string(MM_EXAMPLE_DIR) + "/Collection.xml";
-const std::vector<std::string> kDefaultQuestions = {"upgrade-info", "deployment-info",
+const std::vector<std::string> kDefaultQuestions = {"upgrade-info", "deployment-info", "xml-files",
                                                     "bundle-packages", "custom-user-files"};
 
 struct HostRun {

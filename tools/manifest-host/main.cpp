@@ -37,6 +37,7 @@ struct QuestionEntry {
 const QuestionEntry kQuestions[] = {
     {"upgrade-info", &ManifestManager::GetUpgradeInfo},
     {"deployment-info", &ManifestManager::GetDeploymentInfo},
+    {"xml-files", &ManifestManager::GetXmlFiles},
     {"bundle-packages", &ManifestManager::GetBundleUpi2s},
     {"custom-user-files", &ManifestManager::GetCustomUserFiles},
 };

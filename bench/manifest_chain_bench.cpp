@@ -74,7 +74,7 @@ void BM_NestedManifestChain(benchmark::State& state) {
         static_cast<double>(stackAtParse.size() - 1);
   }
 }
-BENCHMARK(BM_NestedManifestChain)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedManifestChain)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

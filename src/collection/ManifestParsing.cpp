@@ -18,7 +18,9 @@
 // The tree is read by recursion, one level per nested manifest, and a chain
 // is as deep as the collection has files, so each level keeps little on the
 // stack: a manifest's document lives only while its own entries are made,
-// and the walk over its children holds just the child list.
+// and the walk over its children holds just the child list. A chain of more
+// than kDeepestChain manifests fails, so that no collection exhausts the
+// stack.
 #include <json/value.h>
 
 #include <algorithm>
@@ -51,6 +53,10 @@ constexpr const char kCoreInstall[] = "core";
 // collection needs few such reads, and far more only arise from references
 // that fan out and meet again level after level.
 constexpr unsigned kMostReadsOfOneFile = 1000;
+
+// How many manifests one chain may nest, the top-level one included: far more
+// than any deployment needs, and well within the stack of a thread.
+constexpr std::size_t kDeepestChain = 1000;
 
 // What the walk over a manifest's children needs once its own entries are
 // made.
@@ -98,7 +104,8 @@ class ManifestTreeReader {
   // part of the frames that the recursion piles up.
 
   // Logs the progress line, then refuses a file that is being read further
-  // up the chain, that does not exist or that has been read too often.
+  // up the chain, one nested too deep, one that does not exist or one that
+  // has been read too often.
   // Otherwise puts the file on the chain and sets `reading` to it.
   [[gnu::noinline]] int Open(const std::string& group, const std::u16string& relPath,
                              std::set<std::u16string>::iterator& reading) {
@@ -107,6 +114,10 @@ class ManifestTreeReader {
     Log(KVR::severity_level::debug, "Parse:", shown);
     if (chain_.count(filePath) != 0) {
       Log(KVR::severity_level::error, "Manifest cycle:", shown);
+      return 1;
+    }
+    if (chain_.size() == kDeepestChain) {
+      Log(KVR::severity_level::error, "Manifest nesting too deep:", shown);
       return 1;
     }
     if (!platform::PathExists(filePath)) {

@@ -35,11 +35,6 @@ void ForEachItem(const Json::Value& section, Visit visit) {
   }
 }
 
-// A value of an item: the empty text when it is missing or an empty element.
-std::string ValueOf(const Json::Value& item, const std::string& name) {
-  return TextOf(MemberOf(item, name));
-}
-
 }  // namespace
 
 int ManifestManagerImpl::ParseBundleExtension(const BundleEntry& bundle,
@@ -76,18 +71,18 @@ int ManifestManagerImpl::ParseBundleExtension(const BundleEntry& bundle,
 int ManifestManagerImpl::ExtensionRemove(const BundleEntry& bundle, const Json::Value& section) {
   ForEachItem(section, [&](const Json::Value& item) {
     // The first item for a UPI2 and bundle stays, with what it has noted.
-    removedItems[ValueOf(item, Keywords::kUpi2Attr)].emplace(bundle.first, RemovedItem());
+    removedItems[MemberText(item, Keywords::kUpi2Attr)].emplace(bundle.first, RemovedItem());
   });
   return 0;
 }
 
 int ManifestManagerImpl::ExtensionReplace(const BundleEntry& bundle, const Json::Value& section) {
   ForEachItem(section, [&](const Json::Value& item) {
-    const std::string toReplace = ValueOf(item, Keywords::kToReplace);
+    const std::string toReplace = MemberText(item, Keywords::kToReplace);
     ReplaceItem replacement;
-    replacement.upi2 = ValueOf(item, Keywords::kUpi2Attr);
-    replacement.sourceDir = ValueOf(item, Keywords::kSourceDir);
-    replacement.path = Utf8ToUtf16(ValueOf(item, Keywords::kPath));
+    replacement.upi2 = MemberText(item, Keywords::kUpi2Attr);
+    replacement.sourceDir = MemberText(item, Keywords::kSourceDir);
+    replacement.path = Utf8ToUtf16(MemberText(item, Keywords::kPath));
     // The last item for a UPI2 and bundle wins, as a whole.
     replacedItems[toReplace][bundle.first] = std::move(replacement);
   });
@@ -98,8 +93,8 @@ int ManifestManagerImpl::ExtensionAdd(const BundleEntry& bundle, const Json::Val
   // Every item is read before any manifest is parsed.
   std::vector<std::pair<std::string, std::u16string>> added;
   ForEachItem(section, [&](const Json::Value& item) {
-    std::string sourceDir = ValueOf(item, Keywords::kSourceDir);
-    added.emplace_back(std::move(sourceDir), Utf8ToUtf16(ValueOf(item, Keywords::kPath)));
+    std::string sourceDir = MemberText(item, Keywords::kSourceDir);
+    added.emplace_back(std::move(sourceDir), Utf8ToUtf16(MemberText(item, Keywords::kPath)));
   });
 
   const std::u16string bundlePath = BundleFolder(collectionDir, bundle.first);

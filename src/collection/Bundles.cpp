@@ -37,8 +37,8 @@ int ManifestManagerImpl::ParseBundles(const Json::Value& document) {
   // and only the result tells of the failure.
   int result = 0;
   for (const Json::Value& bundle : bundleList) {
-    const std::string bundleId = TextOf(MemberOf(bundle, Keywords::kBundleID));
-    const std::string upi2 = TextOf(MemberOf(bundle, Keywords::kUPI2));
+    const std::string bundleId = MemberText(bundle, Keywords::kBundleID);
+    const std::string upi2 = MemberText(bundle, Keywords::kUPI2);
     bundles.emplace_back(bundleId, upi2);
 
     const Json::Value applications = JsonAsArray(MemberOf(bundle, Keywords::kApplications));
@@ -46,7 +46,7 @@ int ManifestManagerImpl::ParseBundles(const Json::Value& document) {
 
     std::set<std::string> chosen;
     for (const Json::Value& application : applications) {
-      const std::string applicationUpi2 = TextOf(MemberOf(application, Keywords::kUPI2));
+      const std::string applicationUpi2 = MemberText(application, Keywords::kUPI2);
       chosen.insert(applicationUpi2);
       if (HasMember(application, Keywords::kCustomUserFiles) &&
           ParseCustomUserFiles(bundleId, application) != 0) {
@@ -72,8 +72,8 @@ int ManifestManagerImpl::ParseCustomUserFiles(const std::string& bundleId,
   for (const Json::Value& file : files) {
     // The source path is taken as the conversion gives it: text that is not
     // UTF-8 has been reported on standard error and reads as empty.
-    const std::u16string sourcePath = Utf8ToUtf16(TextOf(MemberOf(file, Keywords::kSourcePath)));
-    const std::string key = TextOf(MemberOf(file, Keywords::kImagePath));
+    const std::u16string sourcePath = Utf8ToUtf16(MemberText(file, Keywords::kSourcePath));
+    const std::string key = MemberText(file, Keywords::kImagePath);
     if (!HasMember(application, Keywords::kCustomProperties)) return 1;
 
     // The last property of that name wins; one with an empty value fails the
@@ -81,8 +81,8 @@ int ManifestManagerImpl::ParseCustomUserFiles(const std::string& bundleId,
     std::u16string imagePath;
     for (const Json::Value& property :
          JsonAsArray(MemberOf(application, Keywords::kCustomProperties))) {
-      if (TextOf(MemberOf(property, Keywords::kNameAttr)) != key) continue;
-      const std::string value = TextOf(MemberOf(property, Keywords::kValue));
+      if (MemberText(property, Keywords::kNameAttr) != key) continue;
+      const std::string value = MemberText(property, Keywords::kValue);
       if (value.empty()) return 1;
       imagePath = ImagePathOf(bundleId, value);
     }

@@ -30,13 +30,9 @@ namespace {
 // The version that a collection document without one has.
 const std::string kDefaultVersion{"1.0"};
 
-std::string ValueOf(const Json::Value& element, const std::string& name) {
-  return TextOf(MemberOf(element, name));
-}
-
 // A URL value without one trailing separator.
 std::string UrlOf(const Json::Value& element, const std::string& name) {
-  std::string url = ValueOf(element, name);
+  std::string url = MemberText(element, name);
   StripTrailingSeparator(url);
   return url;
 }
@@ -84,14 +80,14 @@ int ManifestManagerImpl::ParseCollection(const std::u16string& path) {
   const Json::Value& collection = MemberOf(document, Keywords::kCollection);
   const Json::Value& identity = MemberOf(collection, Keywords::kIdentity);
 
-  version = HasMember(collection, Keywords::kVersion) ? ValueOf(collection, Keywords::kVersion)
+  version = HasMember(collection, Keywords::kVersion) ? MemberText(collection, Keywords::kVersion)
                                                       : kDefaultVersion;
-  xmlFiles[ValueOf(identity, Keywords::kUPI2)] = {CollectionRelativePath(path, collectionDir)};
-  deploymentName = Utf8ToUtf16(ValueOf(identity, Keywords::kName));
-  deploymentUpi2 = ValueOf(identity, Keywords::kUPI2);
-  deploymentImagePath = Utf8ToUtf16(ValueOf(identity, Keywords::kDeploymentImagePath));
+  xmlFiles[MemberText(identity, Keywords::kUPI2)] = {CollectionRelativePath(path, collectionDir)};
+  deploymentName = Utf8ToUtf16(MemberText(identity, Keywords::kName));
+  deploymentUpi2 = MemberText(identity, Keywords::kUPI2);
+  deploymentImagePath = Utf8ToUtf16(MemberText(identity, Keywords::kDeploymentImagePath));
   if (HasMember(identity, Keywords::kSymlink)) {
-    symlink = ValueOf(identity, Keywords::kSymlink) == Keywords::kTrue;
+    symlink = MemberText(identity, Keywords::kSymlink) == Keywords::kTrue;
   }
 
   urlRoot = UrlOf(collection, Keywords::kURLRoot);
@@ -103,12 +99,12 @@ int ManifestManagerImpl::ParseCollection(const std::u16string& path) {
   if (CompareVersions(version, "1.4") > -1) {  // format version 1.4 and later
     // All six are assigned before any is checked.
     const Json::Value& configuration = MemberOf(collection, Keywords::kInternalConfiguration);
-    installType = ValueOf(collection, Keywords::kInstallType);
+    installType = MemberText(collection, Keywords::kInstallType);
     manifestDownloadUrl = UrlOf(configuration, Keywords::kManifestDownloadUrl);
     componentUpdateUrl = UrlOf(configuration, Keywords::kComponentUpdateUrl);
-    vuskInstallerUpgradeCode = ValueOf(configuration, Keywords::kVuskInstallerUpgradeCode);
-    state = ValueOf(configuration, Keywords::kState);
-    env = ValueOf(configuration, Keywords::kEnv);
+    vuskInstallerUpgradeCode = MemberText(configuration, Keywords::kVuskInstallerUpgradeCode);
+    state = MemberText(configuration, Keywords::kState);
+    env = MemberText(configuration, Keywords::kEnv);
     if (manifestDownloadUrl.empty() || componentUpdateUrl.empty() ||
         vuskInstallerUpgradeCode.empty() || state.empty() || env.empty()) {
       Log(KVR::severity_level::error, "InternalConfiguration missing info", "");

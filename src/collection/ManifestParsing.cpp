@@ -149,11 +149,11 @@ class ManifestTreeReader {
     const std::string& childListName = ChildListName(rootName);
     const Json::Value& root = GetRootElement(document, rootName);
     const Json::Value& identity = MemberOf(root, Keywords::kIdentity);
-    std::string upi2 = TextOf(MemberOf(identity, Keywords::kUPI2));
+    std::string upi2 = MemberText(identity, Keywords::kUPI2);
     // Listed before any test, so that a manifest that fails stays listed.
     impl_.xmlFiles[upi2].insert(CollectionRelativePath(filePath, impl_.collectionDir));
 
-    const std::string upgradeCode = TextOf(MemberOf(identity, Keywords::kUpgradeCode));
+    const std::string upgradeCode = MemberText(identity, Keywords::kUpgradeCode);
     if (!expectedUpgradeCode.empty() && expectedUpgradeCode != upgradeCode) {
       Log(KVR::severity_level::error, "UpgardeCode mismatch:", Utf16ToUtf8(relPath));
       return 1;
@@ -200,7 +200,7 @@ class ManifestTreeReader {
     upgrade.upi2 = upi2;
     upgrade.buildNumber = GetElementText(MemberOf(identity, Keywords::kBuildNumber));
     upgrade.upgradeCode = upgradeCode;
-    upgrade.type = TextOf(MemberOf(identity, Keywords::kType));
+    upgrade.type = MemberText(identity, Keywords::kType);
     upgrade.majorUpgrade = ReadMajorUpgrade(MemberOf(root, Keywords::kConfiguration));
     impl_.bundleUpgrades[bundle_.first] = std::move(upgrade);
   }
@@ -223,11 +223,11 @@ class ManifestTreeReader {
     if (HasMember(root, Keywords::kPayload)) {
       const Json::Value& installFile =
           MemberOf(MemberOf(root, Keywords::kConfiguration), Keywords::kInstallFile);
-      record.installSource = Utf8ToUtf16(TextOf(MemberOf(installFile, Keywords::kFileAttr)));
-      record.installSourceType = TextOf(MemberOf(installFile, Keywords::kContents));
+      record.installSource = Utf8ToUtf16(MemberText(installFile, Keywords::kFileAttr));
+      record.installSourceType = MemberText(installFile, Keywords::kContents);
       const Json::Value& payload = MemberOf(root, Keywords::kPayload);
-      record.sizePacked = ReadDecimalSize(TextOf(MemberOf(payload, Keywords::kSizePacked)));
-      record.sizeUnpacked = ReadDecimalSize(TextOf(MemberOf(payload, Keywords::kSizeUnpacked)));
+      record.sizePacked = ReadDecimalSize(MemberText(payload, Keywords::kSizePacked));
+      record.sizeUnpacked = ReadDecimalSize(MemberText(payload, Keywords::kSizeUnpacked));
     }
     record.payloadType = rootName;
     record.bundleId = bundle_.first;
@@ -298,9 +298,9 @@ class ManifestTreeReader {
                                                  const ManifestChildren& children,
                                                  const std::string& group,
                                                  const std::string& action, ChildReference& child) {
-    child.upi2 = TextOf(MemberOf(item, Keywords::kUpi2Attr));
-    child.upgradeCode = TextOf(MemberOf(item, Keywords::kUpgradeCodeAttr));
-    child.path = Utf8ToUtf16(TextOf(MemberOf(item, Keywords::kPath)));
+    child.upi2 = MemberText(item, Keywords::kUpi2Attr);
+    child.upgradeCode = MemberText(item, Keywords::kUpgradeCodeAttr);
+    child.path = Utf8ToUtf16(MemberText(item, Keywords::kPath));
     child.group = group;
 
     if (RemovedItem* removed = impl_.FindRemovedItem(bundle_, child.upi2)) {
@@ -318,7 +318,7 @@ class ManifestTreeReader {
     FindPackageRecord(impl_.packageRecords, children.upi2, bundle_, group)
         ->dependencies.emplace_back(child.upi2, child.group);
 
-    const std::string installAs = TextOf(MemberOf(item, Keywords::kInstallAs));
+    const std::string installAs = MemberText(item, Keywords::kInstallAs);
     if (!children.underBundle) return &action;
     return installAs == kCoreInstall || IsSelected(child.upi2) ? &Keywords::kAdd : &Keywords::kSkip;
   }

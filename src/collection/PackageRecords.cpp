@@ -34,7 +34,7 @@ const std::string& ChildListName(const std::string& rootName) {
 
 std::string GetElementText(const Json::Value& element) {
   if (element.isString()) return element.asString();
-  return TextOf(MemberOf(element, Keywords::kHashValue));
+  return MemberText(element, Keywords::kHashValue);
 }
 
 PackageRecord ParsePackageRecord(const Json::Value& document, const std::string& rootName) {
@@ -46,20 +46,20 @@ PackageRecord ParsePackageRecord(const Json::Value& document, const std::string&
   for (const Json::Value& entry : payloadFiles) {
     // In this order: the first read that fails decides the error.
     PayloadFile file;
-    file.checkSum = TextOf(MemberOf(entry, Keywords::kCheckSum));
-    file.sizePacked = ReadDecimalSize(TextOf(MemberOf(entry, Keywords::kSizePacked)));
-    file.sizeUnpacked = ReadDecimalSize(TextOf(MemberOf(entry, Keywords::kSizeUnpacked)));
-    file.url = TextOf(MemberOf(entry, Keywords::kHashValue));
+    file.checkSum = MemberText(entry, Keywords::kCheckSum);
+    file.sizePacked = ReadDecimalSize(MemberText(entry, Keywords::kSizePacked));
+    file.sizeUnpacked = ReadDecimalSize(MemberText(entry, Keywords::kSizeUnpacked));
+    file.url = MemberText(entry, Keywords::kHashValue);
     record.files.push_back(std::move(file));
   }
 
   const Json::Value& identity = MemberOf(root, Keywords::kIdentity);
   const Json::Value& configuration = MemberOf(root, Keywords::kConfiguration);
-  record.displayName = Utf8ToUtf16(TextOf(MemberOf(identity, Keywords::kDisplayName)));
+  record.displayName = Utf8ToUtf16(MemberText(identity, Keywords::kDisplayName));
   record.buildNumber = GetElementText(MemberOf(identity, Keywords::kBuildNumber));
-  record.upgradeCode = TextOf(MemberOf(identity, Keywords::kUpgradeCode));
+  record.upgradeCode = MemberText(identity, Keywords::kUpgradeCode);
   if (rootName == Keywords::kPackage) record.productCode = GetPackageIdentifier(configuration);
-  record.type = TextOf(MemberOf(identity, Keywords::kType));
+  record.type = MemberText(identity, Keywords::kType);
   record.majorUpgrade = ReadMajorUpgrade(configuration);
   return record;
 }
@@ -73,7 +73,7 @@ bool ReadMajorUpgrade(const Json::Value& configuration) {
   if (!HasMember(configuration, Keywords::kAttributes)) return true;
   const Json::Value& attributes = MemberOf(configuration, Keywords::kAttributes);
   if (!HasMember(attributes, Keywords::kMajorUpgrade)) return true;
-  return TextOf(MemberOf(attributes, Keywords::kMajorUpgrade)) == Keywords::kTrue;
+  return MemberText(attributes, Keywords::kMajorUpgrade) == Keywords::kTrue;
 }
 
 std::uint64_t ReadDecimalSize(const std::string& text) {

@@ -99,8 +99,8 @@ int ManifestManagerImpl::CollectXmlFiles(const std::string& upi2, const std::str
       continue;
     }
     const Json::Value& child = current.children[current.next++];
-    const std::string childUpi2 = TextOf(MemberOf(child, Keywords::kUpi2Attr));
-    const std::u16string childPath = Utf8ToUtf16(TextOf(MemberOf(child, Keywords::kPath)));
+    const std::string childUpi2 = MemberText(child, Keywords::kUpi2Attr);
+    const std::u16string childPath = Utf8ToUtf16(MemberText(child, Keywords::kPath));
     if (RegisterManifest(collectionDir, childUpi2, ManifestFilePath(bundleFolder, group, childPath),
                          xmlFiles, children) != 0)
       return 1;

@@ -23,6 +23,10 @@ bool HasMember(const Json::Value& value, const std::string& name) {
   return FindMember(value, name) != nullptr;
 }
 
+std::string MemberText(const Json::Value& value, const std::string& name) {
+  return TextOf(MemberOf(value, name));
+}
+
 std::string TextOf(const Json::Value& value) {
   if (value.isObject() || value.isArray()) {
     throw Json::LogicError("Type is not convertible to string");

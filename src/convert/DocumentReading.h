@@ -26,4 +26,8 @@ bool HasMember(const Json::Value& value, const std::string& name);
 // string".
 std::string TextOf(const Json::Value& value);
 
+// The text of a member: TextOf of MemberOf, so a missing member reads as the
+// empty text. Raises as those two do.
+std::string MemberText(const Json::Value& value, const std::string& name);
+
 #endif  // MANIFESTMANAGER_CONVERT_DOCUMENTREADING_H

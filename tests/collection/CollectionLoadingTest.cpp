@@ -25,8 +25,6 @@ namespace {
 constexpr int kDebug = 1;
 constexpr int kError = 4;
 
-using Question = KVR::Status (ManifestManagerImpl::*)(char**, BufferDeleter*) const;
-
 LogEntry Debug(const std::string& message, const std::string& detail) {
   return {kDebug, message, detail};
 }
@@ -34,19 +32,8 @@ LogEntry Error(const std::string& message, const std::string& detail = "") {
   return {kError, message, detail};
 }
 
-// The answer text of a question; "(nothing)" when nothing was handed out.
-std::string Answer(const ManifestManagerImpl& impl, Question question) {
-  char* text = nullptr;
-  BufferDeleter deleter;
-  (impl.*question)(&text, &deleter);
-  if (text == nullptr) return "(nothing)";
-  const std::string answer = text;
-  deleter(text);
-  return answer;
-}
-
 std::string DeploymentInfo(const ManifestManagerImpl& impl) {
-  return Answer(impl, &ManifestManagerImpl::GetDeploymentInfo);
+  return AnswerOf(impl, &ManifestManagerImpl::GetDeploymentInfo);
 }
 
 const char kEmptyDeployment[] =
@@ -363,14 +350,14 @@ TEST_F(CollectionLoading, LoadsEveryBundleAndLogsEveryRecord) {
                 Debug("P action: Link(1)\tD:\\Img\\image\\B2\\x64 -> D:\\Img\\image\\B1\\x64", ""),
             }));
 
-  EXPECT_EQ(Answer(impl, &ManifestManagerImpl::GetUpgradeInfo),
+  EXPECT_EQ(AnswerOf(impl, &ManifestManagerImpl::GetUpgradeInfo),
             R"([{"BuildNumber":"1.0","BundleID":"B1","Type":"Suite","UpgradeCode":"UC-BU1",)"
             R"("majorUpgrade":true,"upi2":"BU1"},{"BuildNumber":"1.0","BundleID":"B2",)"
             R"("Type":"Suite","UpgradeCode":"UC-BU2","majorUpgrade":true,"upi2":"BU2"}])");
-  EXPECT_EQ(Answer(impl, &ManifestManagerImpl::GetBundleUpi2s),
+  EXPECT_EQ(AnswerOf(impl, &ManifestManagerImpl::GetBundleUpi2s),
             R"([{"BundleID":"B1","Packages":[{"Group":"","upi2":"P"}],"UPI2":"BU1"},)"
             R"({"BundleID":"B2","Packages":[{"Group":"","upi2":"P"}],"UPI2":"BU2"}])");
-  EXPECT_EQ(Answer(impl, &ManifestManagerImpl::GetCustomUserFiles),
+  EXPECT_EQ(AnswerOf(impl, &ManifestManagerImpl::GetCustomUserFiles),
             R"([{"ImagePath":"B1\\cfg\\s.ini","SourcePath":"s.ini"}])");
   // Manifests without payload files keep every identity default.
   EXPECT_EQ(
@@ -527,7 +514,7 @@ TEST_F(CollectionLoading, ExtensionRemovesAndReplacesChildren) {
                                Debug("BU1 action: Add(1)\tD:\\Img\\image\\B1\\setup.xml", ""),
                                Debug("Q2 action: Add(1)\tD:\\Img\\image\\B1\\upd\\q2.xml", ""),
                            }));
-  EXPECT_EQ(Answer(impl, &ManifestManagerImpl::GetBundleUpi2s),
+  EXPECT_EQ(AnswerOf(impl, &ManifestManagerImpl::GetBundleUpi2s),
             R"([{"BundleID":"B1","Packages":[{"Group":"upd","upi2":"Q2"}],"UPI2":"BU1"}])");
   EXPECT_EQ(impl.packageRecords["A1"]["B1:"].dependencies,
             (std::vector<DependencyEntry>{{"Q2", "upd"}}));

@@ -312,6 +312,9 @@ TEST_F(CollectionLoading, WithoutALoggerEveryLoadRaisesToTheHost) {
   EXPECT_THROW(manager.LoadCollectionXml((dir / "none.xml").c_str()), std::bad_function_call);
   dir.Write("Collection.xml", R"(<Collection><URLRoot>u</URLRoot></Collection>)");
   EXPECT_THROW(manager.LoadCollectionXml(CollectionPath().c_str()), std::bad_function_call);
+  EXPECT_EQ(ErrorTextOf<std::bad_function_call>(
+                [&] { manager.LoadCollectionXml(CollectionPath().c_str()); }),
+            "bad function call");
   // The "Parse:" line raised first: nothing was read.
   char* text = nullptr;
   BufferDeleter deleter;
@@ -587,25 +590,37 @@ TEST_F(CollectionLoading, SecondLoadReadsEveryBundleAgainBesideTheNewFile) {
 }
 
 // An error that the host's logger raises while the records are reported ends
-// the load as any raised error does, although the model is complete.
+// the load as any raised error does, although the model is complete. The
+// runtime's empty-function error is logged in the library's words.
 TEST_F(CollectionLoading, ErrorRaisedWhileReportingTheRecordsFailsTheLoad) {
   WriteBundle(dir, "B1", "BU1", "A1", "a1.xml");
-  std::vector<LogEntry> entries;
-  SetLogger([&entries](KVR::severity_level severity, const char* message, const char* detail) {
-    entries.push_back({static_cast<int>(severity), message, detail});
-    if (std::string(message) == "Payload info:") throw std::runtime_error("host refused");
-  });
-  EXPECT_EQ(LoadCollection(CollectionXml("D1", BundleEntryXml("B1", "BU1", "A1"))),
-            KVR::Status::Failure);
-  EXPECT_EQ(entries, std::vector<LogEntry>({
-                         Debug("Parse:", CollectionPath()),
-                         folder.Parsed("B1\\setup.xml"),
-                         folder.Parsed("B1\\a1.xml"),
-                         folder.Parsed("B1\\p.xml"),
-                         Debug("Payload info:", CollectionPath()),
-                         Error("Exception:", "host refused"),
-                     }));
-  EXPECT_EQ(impl.packageRecords.size(), 3u);
+  struct Case {
+    std::function<void()> raise;
+    std::string text;
+  };
+  const Case cases[] = {
+      {[] { throw std::runtime_error("host refused"); }, "host refused"},
+      {[] { std::function<void()>()(); }, "bad function call"},
+  };
+  for (const Case& c : cases) {
+    ManifestManagerImpl fresh;
+    std::vector<LogEntry> entries;
+    SetLogger([&](KVR::severity_level severity, const char* message, const char* detail) {
+      entries.push_back({static_cast<int>(severity), message, detail});
+      if (std::string(message) == "Payload info:") c.raise();
+    });
+    dir.Write("Collection.xml", CollectionXml("D1", BundleEntryXml("B1", "BU1", "A1")));
+    EXPECT_EQ(fresh.LoadCollectionXml(CollectionPath().c_str()), KVR::Status::Failure) << c.text;
+    EXPECT_EQ(entries, std::vector<LogEntry>({
+                           Debug("Parse:", CollectionPath()),
+                           folder.Parsed("B1\\setup.xml"),
+                           folder.Parsed("B1\\a1.xml"),
+                           folder.Parsed("B1\\p.xml"),
+                           Debug("Payload info:", CollectionPath()),
+                           Error("Exception:", c.text),
+                       }));
+    EXPECT_EQ(fresh.packageRecords.size(), 3u) << c.text;
+  }
 }
 
 }  // namespace

@@ -58,13 +58,6 @@ std::string BundleEntryXml(const std::string& bundleId, const std::string& upi2,
          R"("><Applications><Application UPI2=")" + application + R"("/></Applications></Bundle>)";
 }
 
-// A child reference with its "upi2" and "path", then further attributes.
-std::string Child(const std::string& upi2, const std::string& path,
-                  std::vector<std::pair<std::string, std::string>> more = {}) {
-  more.insert(more.begin(), {{"upi2", upi2}, {"path", path}});
-  return Item(more);
-}
-
 std::string BundleXml(const std::string& upi2, const std::string& application) {
   return Manifest(
       "Bundle",
@@ -92,8 +85,8 @@ std::string PackageXml(const std::string& upi2, const std::vector<std::string>& 
 // names the package P.
 void WriteBundle(const TempDir& dir, const std::string& bundleId, const std::string& bundleUpi2,
                  const std::string& application, const std::string& file) {
-  dir.Write(bundleId + "/setup.xml", BundleXml(bundleUpi2, Child(application, file)));
-  dir.Write(bundleId + "/" + file, ApplicationXml(application, {Child("P", "p.xml")}));
+  dir.Write(bundleId + "/setup.xml", BundleXml(bundleUpi2, Ref(application, file)));
+  dir.Write(bundleId + "/" + file, ApplicationXml(application, {Ref("P", "p.xml")}));
   dir.Write(bundleId + "/p.xml", PackageXml("P"));
 }
 
@@ -420,21 +413,21 @@ TEST_F(CollectionLoading, LoadsEveryBundleAndLogsEveryRecord) {
 TEST_F(CollectionLoading, BundleFolderFailures) {
   const std::string twoBundles =
       BundleEntryXml("B1", "BU1", "A1") + BundleEntryXml("B2", "BU2", "A2");
-  const std::string setup = BundleXml("BU1", Child("A1", "a1.xml"));
+  const std::string setup = BundleXml("BU1", Ref("A1", "a1.xml"));
   const struct {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<LogEntry> entries;  // after the collection's "Parse:"
   } cases[] = {
       {"missing setup.xml",
-       {{"B2/setup.xml", BundleXml("BU2", Child("A2", "a2.xml"))}},
+       {{"B2/setup.xml", BundleXml("BU2", Ref("A2", "a2.xml"))}},
        {Debug("Parse:", At("B1\\setup.xml")), Error("File not found:", At("B1\\setup.xml")),
         Error("Failed to parse:", At("B1\\setup.xml"))}},
       // The mismatch names the path as referenced, then every enclosing
       // manifest names the child that failed.
       {"upgrade code mismatch",
        {{"B1/setup.xml", setup},
-        {"B1/a1.xml", ApplicationXml("A1", {Child("P", "p.xml", {{"upgradeCode", "UC-X"}})})},
+        {"B1/a1.xml", ApplicationXml("A1", {Ref("P", "p.xml", {{"upgradeCode", "UC-X"}})})},
         {"B1/p.xml", PackageXml("P")}},
        {Debug("Parse:", At("B1\\setup.xml")), Debug("Parse:", At("B1\\a1.xml")),
         Debug("Parse:", At("B1\\p.xml")), Error("UpgardeCode mismatch:", "p.xml"),
@@ -457,8 +450,8 @@ TEST_F(CollectionLoading, BundleFolderFailures) {
       // of that record meets the cycle.
       {"dependency cycle",
        {{"B1/setup.xml", setup},
-        {"B1/a1.xml", ApplicationXml("A1", {Child("P", "p.xml")})},
-        {"B1/p.xml", PackageXml("P", {Child("P", "p.xml")})}},
+        {"B1/a1.xml", ApplicationXml("A1", {Ref("P", "p.xml")})},
+        {"B1/p.xml", PackageXml("P", {Ref("P", "p.xml")})}},
        {Debug("Parse:", At("B1\\setup.xml")), Debug("Parse:", At("B1\\a1.xml")),
         Debug("Parse:", At("B1\\p.xml")), Error("Dependency cycle:", "P:B1:"),
         Error("Failed to update payload:", "PB1:"), Error("Failed to parse:", At("B1\\p.xml")),
@@ -468,8 +461,8 @@ TEST_F(CollectionLoading, BundleFolderFailures) {
       // recorded: the file that names itself this way is still being read.
       {"manifest cycle",
        {{"B1/setup.xml", setup},
-        {"B1/a1.xml", ApplicationXml("A1", {Child("P", "p.xml")})},
-        {"B1/p.xml", PackageXml("P", {Child("Q", "p.xml")})}},
+        {"B1/a1.xml", ApplicationXml("A1", {Ref("P", "p.xml")})},
+        {"B1/p.xml", PackageXml("P", {Ref("Q", "p.xml")})}},
        {Debug("Parse:", At("B1\\setup.xml")), Debug("Parse:", At("B1\\a1.xml")),
         Debug("Parse:", At("B1\\p.xml")), Debug("Parse:", At("B1\\p.xml")),
         Error("Manifest cycle:", At("B1\\p.xml")), Error("Failed to parse:", At("B1\\p.xml")),
@@ -498,9 +491,9 @@ TEST_F(CollectionLoading, ExtensionRemovesAndReplacesChildren) {
             R"(<BundleExtension><Remove><Packages><Package upi2="R"/></Packages></Remove>)"
             R"(<Replace><Packages><Package toReplace="Q" upi2="Q2" sourceDir="upd")"
             R"( path="q2.xml"/></Packages></Replace></BundleExtension>)");
-  dir.Write("B1/setup.xml", BundleXml("BU1", Child("A1", "a1.xml")));
-  dir.Write("B1/a1.xml", ApplicationXml("A1", {Child("R", "r.xml"),
-                                               Child("Q", "q.xml", {{"upgradeCode", "UC-Q2"}})}));
+  dir.Write("B1/setup.xml", BundleXml("BU1", Ref("A1", "a1.xml")));
+  dir.Write("B1/a1.xml", ApplicationXml("A1", {Ref("R", "r.xml"),
+                                               Ref("Q", "q.xml", {{"upgradeCode", "UC-Q2"}})}));
   dir.Write("B1/upd/q2.xml", PackageXml("Q2"));
 
   ASSERT_EQ(LoadCollection(CollectionXml("D1", BundleEntryXml("B1", "BU1", "A1"))),

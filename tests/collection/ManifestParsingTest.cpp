@@ -28,13 +28,6 @@ using Log = std::vector<LogEntry>;
 const BundleEntry kB1{"B1", "B1-bundle"};
 const BundleEntry kB2{"B2", "B2-bundle"};
 
-// A child reference with its "upi2" and "path", then further attributes.
-std::string Ref(const std::string& upi2, const std::string& path,
-                std::vector<std::pair<std::string, std::string>> more = {}) {
-  more.insert(more.begin(), {{"upi2", upi2}, {"path", path}});
-  return Item(more);
-}
-
 std::string Package(const std::string& upi2, const std::vector<std::string>& dependencies = {}) {
   return Manifest("Package", "UPI2=\"" + upi2 + "\"",
                   dependencies.empty() ? "" : List("Dependencies", dependencies));

@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string Ref(const std::string& upi2, const std::string& path,
-                std::vector<std::pair<std::string, std::string>> more = {}) {
-  more.insert(more.begin(), {{"upi2", upi2}, {"path", path}});
-  return Item(more);
-}
-
 std::string CoreApplication(const std::string& upi2, const std::string& path) {
   return Ref(upi2, path, {{"installAs", "core"}});
 }

@@ -142,12 +142,6 @@ void ExpectSameOutcome(const CollectionFolder& folder,
   EXPECT_EQ(walk.model, recursion.model) << name;
 }
 
-std::string Ref(const std::string& upi2, const std::string& path,
-                std::vector<std::pair<std::string, std::string>> more = {}) {
-  more.insert(more.begin(), {{"upi2", upi2}, {"path", path}});
-  return Item(more);
-}
-
 // A package manifest; with a payload whose size is `size` when it is given.
 std::string Package(const std::string& upi2, const std::vector<std::string>& dependencies,
                     const std::string* size = nullptr) {

@@ -40,12 +40,6 @@ void MakeEntry(const std::string& kind, const std::string& path) {
   }
 }
 
-std::string Ref(const std::string& upi2, const std::string& path,
-                std::vector<std::pair<std::string, std::string>> more = {}) {
-  more.insert(more.begin(), {{"upi2", upi2}, {"path", path}});
-  return Item(more);
-}
-
 std::string BundleSetup(const std::string& application) {
   return Manifest("Bundle", "UPI2=\"SB1\"", List("Applications", {application}));
 }

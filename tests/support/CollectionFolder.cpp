@@ -65,6 +65,12 @@ std::string Item(const std::vector<std::pair<std::string, std::string>>& attribu
   return xml + "/>";
 }
 
+std::string Ref(const std::string& upi2, const std::string& path,
+                std::vector<std::pair<std::string, std::string>> more) {
+  more.insert(more.begin(), {{"upi2", upi2}, {"path", path}});
+  return Item(more);
+}
+
 std::string AnswerOf(const ManifestManagerImpl& impl, ModelQuestion question) {
   char* text = nullptr;
   BufferDeleter deleter;

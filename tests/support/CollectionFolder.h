@@ -5,6 +5,7 @@
 #define MANIFESTMANAGER_TESTS_COLLECTIONFOLDER_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collection/ManifestManagerImpl.h"
@@ -60,6 +61,11 @@ std::string Item(const std::vector<std::pair<std::string, std::string>>& attribu
 // handed out. The buffer is released through its deleter.
 using ModelQuestion = KVR::Status (ManifestManagerImpl::*)(char**, BufferDeleter*) const;
 std::string AnswerOf(const ManifestManagerImpl& impl, ModelQuestion question);
+
+// XML of a child reference: an item with the attributes "upi2" and "path",
+// then `more`.
+std::string Ref(const std::string& upi2, const std::string& path,
+                std::vector<std::pair<std::string, std::string>> more = {});
 
 // Every package record as one line: UPI2, record key, payload type, action,
 // reference count, then its dependency entries as UPI2:group.

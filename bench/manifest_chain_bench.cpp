@@ -1,7 +1,8 @@
 // Reading a chain of nested package manifests, each naming the next one, as
 // deep as the collection has files: the time per manifest, and the stack
 // that each level of the chain takes (counter "stack_bytes_per_level",
-// measured from the logger calls of consecutive levels).
+// measured from the logger calls of the first and the last level; 0 when the
+// walk keeps its place off the stack).
 #include <benchmark/benchmark.h>
 
 #include <boost/filesystem.hpp>
@@ -74,7 +75,7 @@ void BM_NestedManifestChain(benchmark::State& state) {
         static_cast<double>(stackAtParse.size() - 1);
   }
 }
-BENCHMARK(BM_NestedManifestChain)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedManifestChain)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -44,6 +44,7 @@ void StripTrailingSeparator(std::string& text) {
 }
 
 KVR::Status ManifestManagerImpl::LoadCollectionXml(const char* path) {
+  manifestReads = ManifestReadBudget();
   // A host that breaks the contract with a null path gets a missing file, not
   // a crash.
   const std::string hostPath = path != nullptr ? path : "";

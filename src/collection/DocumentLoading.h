@@ -5,11 +5,17 @@
 
 #include <json/value.h>
 
+#include <optional>
 #include <string>
+
+#include "platform/TextFile.h"
 
 // Loads the file at `path` into `document` (LoadXmlFileAsJson) and returns
 // its status. On failure logs severity 4 "Failed to convert XML to JSON:"
-// with the loader's error text; `document` is then not meaningful.
-int LoadXmlDocument(const std::u16string& path, Json::Value& document);
+// with the loader's error text; `document` is then not meaningful. When
+// `identity` is given, it receives the identity of the file read, as the
+// loader gives it.
+int LoadXmlDocument(const std::u16string& path, Json::Value& document,
+                    std::optional<platform::FileIdentity>* identity = nullptr);
 
 #endif  // MANIFESTMANAGER_COLLECTION_DOCUMENTLOADING_H

@@ -1,8 +1,13 @@
 #include "collection/Logger.h"
 
+#include "platform/RuntimeTexts.h"
+
 LogCallback g_logger;
 
 void Log(KVR::severity_level severity, const std::string& message, const std::string& detail) {
+  // Raised here rather than by the empty function object, whose error has the
+  // runtime's own wording.
+  if (!g_logger) throw platform::BadFunctionCall();
   g_logger(severity, message.c_str(), detail.c_str());
 }
 

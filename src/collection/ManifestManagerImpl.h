@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ManifestManager.h"
+#include "collection/ManifestReadBudget.h"
 #include "collection/ModelRecords.h"
 
 class ManifestManagerImpl {
@@ -87,6 +88,10 @@ class ManifestManagerImpl {
   std::map<std::string, std::map<std::string, RemovedItem>> removedItems;
   std::map<std::string, std::map<std::string, ReplaceItem>> replacedItems;
   std::vector<CustomUserFile> customUserFiles;
+
+  // Not part of the model: the manifest reads of the load at work, which
+  // starts it afresh.
+  ManifestReadBudget manifestReads;
 };
 
 #endif  // MANIFESTMANAGER_COLLECTION_MANIFESTMANAGERIMPL_H

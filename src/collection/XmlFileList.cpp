@@ -45,7 +45,7 @@ struct OpenManifest {
 
 // One manifest of a walk: `relativePath` below the bundle folder, registered
 // under `upi2`. Returns 1 with its one message logged when the file is
-// missing (or is a directory), cannot be converted, or lacks the child list
+// missing (or is not a regular file), cannot be converted, or lacks the child list
 // that its root element calls for. Otherwise returns 0 with the references
 // to visit next in `children`; null when the manifest was registered already
 // or has none.
@@ -54,7 +54,9 @@ int RegisterManifest(const std::u16string& collectionDir, const std::string& upi
                      Json::Value& children) {
   children = Json::Value();
   const std::u16string fullPath = platform::AppendPath(collectionDir, relativePath);
-  if (!platform::PathExists(fullPath) || platform::IsDirectory(fullPath)) {
+  // Anything but a regular file, or a link to one, counts as missing: a
+  // directory, a FIFO, a socket or a device.
+  if (!platform::IsRegularFile(fullPath)) {
     Log(KVR::severity_level::error, "File not found: " + upi2 + " " + Utf16ToUtf8(fullPath), "");
     return 1;
   }

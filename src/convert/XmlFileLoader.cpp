@@ -9,9 +9,10 @@
 #include "platform/RuntimeTexts.h"
 #include "platform/TextFile.h"
 
-int LoadXmlFileAsJson(const std::u16string& path, Json::Value& value, std::string& errorText) {
+int LoadXmlFileAsJson(const std::u16string& path, Json::Value& value, std::string& errorText,
+                      std::optional<platform::FileIdentity>* identity) {
   try {
-    std::string text = platform::ReadTextFile(path);
+    std::string text = platform::ReadTextFile(path, identity);
     Json::Value document;
     ConvertXmlToJsonValue(text.data(), document);
     value.swap(document);

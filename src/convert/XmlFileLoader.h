@@ -4,7 +4,10 @@
 
 #include <json/value.h>
 
+#include <optional>
 #include <string>
+
+#include "platform/TextFile.h"
 
 // Reads the file at `path` by the text-mode rules (CR LF reads as LF, the
 // byte 0x1A ends the content) and converts it into its JSON document in
@@ -14,7 +17,10 @@
 // conversion fails; `errorText` then holds the fault's text (an XML message,
 // the nesting limit's message, or "bad allocation") and `value` is not
 // meaningful. Only errors outside the standard family pass through.
-int LoadXmlFileAsJson(const std::u16string& path, Json::Value& value, std::string& errorText);
+// When `identity` is given, it receives the identity of the file that was
+// read (nothing when none could be opened), also when the conversion fails.
+int LoadXmlFileAsJson(const std::u16string& path, Json::Value& value, std::string& errorText,
+                      std::optional<platform::FileIdentity>* identity = nullptr);
 
 // Parses JSON text with the JSON library's default reader settings: comments
 // allowed, any value at the top, the later of two members of one name kept,

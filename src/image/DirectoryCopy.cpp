@@ -34,8 +34,9 @@ bool CopyDirectory(const fs::path& source, const fs::path& destination, std::ost
     return false;
   }
 
-  // Without following a link there, so that a stale link is replaced too.
-  if (fs::exists(fs::symlink_status(to, ec))) fs::remove_all(to, ec);
+  // Through any link there: a stale link counts as missing and stays, so that
+  // making the destination fails on its name.
+  if (fs::exists(fs::status(to, ec))) fs::remove_all(to, ec);
   if (!fs::exists(fs::status(to, ec)) && !fs::create_directories(to, ec)) {
     err << "Failed to create directory: " << destination.string() << ". " << ec.message();
     return false;

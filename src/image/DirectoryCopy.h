@@ -12,7 +12,9 @@
 // is made again with the same link text (never followed), a directory is made
 // empty with the source directory's permissions and filled by the walk, a
 // regular file is copied; any other kind of entry fails. A `source` that is
-// not a directory copies nothing.
+// not a directory copies nothing. A `destination` that is a link whose target
+// is missing counts as no entry: it is not removed, and making the destination
+// then fails on its name ("File exists").
 //
 // Each failure writes one message to `err`, naming the paths as given, with no
 // line break and no flush, and returns false:

@@ -60,9 +60,9 @@ bool CreateSymLink(const fs::path& link, const fs::path& target, std::ostream& e
 
   const CurrentDirectoryGuard guard(parent);
   const fs::path name = absoluteLink.filename();
-  // The place is examined without following a link there, so that a stale
-  // link is replaced like any other entry.
-  const bool placeTaken = fs::exists(fs::symlink_status(name));
+  // The place is examined through any link there: a stale link counts as
+  // empty, is not removed, and then takes the name the new link needs.
+  const bool placeTaken = fs::exists(fs::status(name));
   if (fs::is_directory(fs::status(absoluteTarget, ec))) {
     if (placeTaken) fs::remove_all(name, ec);
     fs::create_directory_symlink(linkText, name, ec);

@@ -38,9 +38,9 @@ bool PathExists(const std::u16string& path) {
   return Stat(path, status);
 }
 
-bool IsDirectory(const std::u16string& path) {
+bool IsRegularFile(const std::u16string& path) {
   struct stat status;
-  return Stat(path, status) && S_ISDIR(status.st_mode);
+  return Stat(path, status) && S_ISREG(status.st_mode);
 }
 
 }  // namespace platform

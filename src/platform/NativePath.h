@@ -24,8 +24,9 @@ std::optional<std::string> OpenablePath(const std::u16string& path);
 // Never raises.
 bool PathExists(const std::u16string& path);
 
-// True when the path, following symbolic links, is a directory. Never raises.
-bool IsDirectory(const std::u16string& path);
+// True when the path, following symbolic links, is a regular file: the one
+// kind of entry that is ever read. Never raises.
+bool IsRegularFile(const std::u16string& path);
 
 }  // namespace platform
 

@@ -7,8 +7,11 @@
 
 namespace platform {
 
+const char* BadFunctionCall::what() const noexcept { return kBadFunctionCall; }
+
 std::string ExceptionText(const std::exception& error) {
   if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return kBadAllocation;
+  if (dynamic_cast<const std::bad_function_call*>(&error) != nullptr) return kBadFunctionCall;
   return error.what();
 }
 

@@ -2,17 +2,34 @@
 #ifndef MANIFESTMANAGER_PLATFORM_TEXTFILE_H
 #define MANIFESTMANAGER_PLATFORM_TEXTFILE_H
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
 
+// Which file on disk was opened, however its path was spelled: the device
+// and the file number on it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator<(const FileIdentity& other) const {
+    return device != other.device ? device < other.device : inode < other.inode;
+  }
+};
+
 // Reads the whole file at the wide path. A carriage return directly followed
 // by a line feed is read as the line feed alone, and the byte 0x1A ends the
-// content; every other byte is taken as it stands. A file that cannot be
-// opened or read (missing, a directory, no access, a path holding a NUL unit)
-// reads as the empty text.
+// content; every other byte is taken as it stands. Only a regular file, or a
+// link to one, is read: anything else (a directory, a FIFO, a socket, a
+// device) reads as the empty text, and opening never waits for a writer or a
+// terminal. A file that cannot be opened or read (missing, no access, a path
+// holding a NUL unit) reads as the empty text too.
+// When `identity` is given, it receives the identity of what was opened, from
+// the descriptor that the read uses, or nothing when nothing was opened.
 // Raises std::bad_alloc when memory runs out.
-std::string ReadTextFile(const std::u16string& path);
+std::string ReadTextFile(const std::u16string& path,
+                         std::optional<FileIdentity>* identity = nullptr);
 
 // The text-mode rules above, applied to bytes already in memory.
 void ApplyTextMode(std::string& content);

@@ -25,8 +25,6 @@ namespace {
 constexpr int kDebug = 1;
 constexpr int kError = 4;
 
-using Question = KVR::Status (ManifestManagerImpl::*)(char**, BufferDeleter*) const;
-
 LogEntry Debug(const std::string& message, const std::string& detail) {
   return {kDebug, message, detail};
 }
@@ -34,19 +32,8 @@ LogEntry Error(const std::string& message, const std::string& detail = "") {
   return {kError, message, detail};
 }
 
-// The answer text of a question; "(nothing)" when nothing was handed out.
-std::string Answer(const ManifestManagerImpl& impl, Question question) {
-  char* text = nullptr;
-  BufferDeleter deleter;
-  (impl.*question)(&text, &deleter);
-  if (text == nullptr) return "(nothing)";
-  const std::string answer = text;
-  deleter(text);
-  return answer;
-}
-
 std::string DeploymentInfo(const ManifestManagerImpl& impl) {
-  return Answer(impl, &ManifestManagerImpl::GetDeploymentInfo);
+  return AnswerOf(impl, &ManifestManagerImpl::GetDeploymentInfo);
 }
 
 const char kEmptyDeployment[] =
@@ -69,13 +56,6 @@ std::string BundleEntryXml(const std::string& bundleId, const std::string& upi2,
                            const std::string& application) {
   return R"(<Bundle BundleID=")" + bundleId + R"(" UPI2=")" + upi2 +
          R"("><Applications><Application UPI2=")" + application + R"("/></Applications></Bundle>)";
-}
-
-// A child reference with its "upi2" and "path", then further attributes.
-std::string Child(const std::string& upi2, const std::string& path,
-                  std::vector<std::pair<std::string, std::string>> more = {}) {
-  more.insert(more.begin(), {{"upi2", upi2}, {"path", path}});
-  return Item(more);
 }
 
 std::string BundleXml(const std::string& upi2, const std::string& application) {
@@ -105,8 +85,8 @@ std::string PackageXml(const std::string& upi2, const std::vector<std::string>& 
 // names the package P.
 void WriteBundle(const TempDir& dir, const std::string& bundleId, const std::string& bundleUpi2,
                  const std::string& application, const std::string& file) {
-  dir.Write(bundleId + "/setup.xml", BundleXml(bundleUpi2, Child(application, file)));
-  dir.Write(bundleId + "/" + file, ApplicationXml(application, {Child("P", "p.xml")}));
+  dir.Write(bundleId + "/setup.xml", BundleXml(bundleUpi2, Ref(application, file)));
+  dir.Write(bundleId + "/" + file, ApplicationXml(application, {Ref("P", "p.xml")}));
   dir.Write(bundleId + "/p.xml", PackageXml("P"));
 }
 
@@ -325,6 +305,9 @@ TEST_F(CollectionLoading, WithoutALoggerEveryLoadRaisesToTheHost) {
   EXPECT_THROW(manager.LoadCollectionXml((dir / "none.xml").c_str()), std::bad_function_call);
   dir.Write("Collection.xml", R"(<Collection><URLRoot>u</URLRoot></Collection>)");
   EXPECT_THROW(manager.LoadCollectionXml(CollectionPath().c_str()), std::bad_function_call);
+  EXPECT_EQ(ErrorTextOf<std::bad_function_call>(
+                [&] { manager.LoadCollectionXml(CollectionPath().c_str()); }),
+            "bad function call");
   // The "Parse:" line raised first: nothing was read.
   char* text = nullptr;
   BufferDeleter deleter;
@@ -363,14 +346,14 @@ TEST_F(CollectionLoading, LoadsEveryBundleAndLogsEveryRecord) {
                 Debug("P action: Link(1)\tD:\\Img\\image\\B2\\x64 -> D:\\Img\\image\\B1\\x64", ""),
             }));
 
-  EXPECT_EQ(Answer(impl, &ManifestManagerImpl::GetUpgradeInfo),
+  EXPECT_EQ(AnswerOf(impl, &ManifestManagerImpl::GetUpgradeInfo),
             R"([{"BuildNumber":"1.0","BundleID":"B1","Type":"Suite","UpgradeCode":"UC-BU1",)"
             R"("majorUpgrade":true,"upi2":"BU1"},{"BuildNumber":"1.0","BundleID":"B2",)"
             R"("Type":"Suite","UpgradeCode":"UC-BU2","majorUpgrade":true,"upi2":"BU2"}])");
-  EXPECT_EQ(Answer(impl, &ManifestManagerImpl::GetBundleUpi2s),
+  EXPECT_EQ(AnswerOf(impl, &ManifestManagerImpl::GetBundleUpi2s),
             R"([{"BundleID":"B1","Packages":[{"Group":"","upi2":"P"}],"UPI2":"BU1"},)"
             R"({"BundleID":"B2","Packages":[{"Group":"","upi2":"P"}],"UPI2":"BU2"}])");
-  EXPECT_EQ(Answer(impl, &ManifestManagerImpl::GetCustomUserFiles),
+  EXPECT_EQ(AnswerOf(impl, &ManifestManagerImpl::GetCustomUserFiles),
             R"([{"ImagePath":"B1\\cfg\\s.ini","SourcePath":"s.ini"}])");
   // Manifests without payload files keep every identity default.
   EXPECT_EQ(
@@ -430,21 +413,21 @@ TEST_F(CollectionLoading, LoadsEveryBundleAndLogsEveryRecord) {
 TEST_F(CollectionLoading, BundleFolderFailures) {
   const std::string twoBundles =
       BundleEntryXml("B1", "BU1", "A1") + BundleEntryXml("B2", "BU2", "A2");
-  const std::string setup = BundleXml("BU1", Child("A1", "a1.xml"));
+  const std::string setup = BundleXml("BU1", Ref("A1", "a1.xml"));
   const struct {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<LogEntry> entries;  // after the collection's "Parse:"
   } cases[] = {
       {"missing setup.xml",
-       {{"B2/setup.xml", BundleXml("BU2", Child("A2", "a2.xml"))}},
+       {{"B2/setup.xml", BundleXml("BU2", Ref("A2", "a2.xml"))}},
        {Debug("Parse:", At("B1\\setup.xml")), Error("File not found:", At("B1\\setup.xml")),
         Error("Failed to parse:", At("B1\\setup.xml"))}},
       // The mismatch names the path as referenced, then every enclosing
       // manifest names the child that failed.
       {"upgrade code mismatch",
        {{"B1/setup.xml", setup},
-        {"B1/a1.xml", ApplicationXml("A1", {Child("P", "p.xml", {{"upgradeCode", "UC-X"}})})},
+        {"B1/a1.xml", ApplicationXml("A1", {Ref("P", "p.xml", {{"upgradeCode", "UC-X"}})})},
         {"B1/p.xml", PackageXml("P")}},
        {Debug("Parse:", At("B1\\setup.xml")), Debug("Parse:", At("B1\\a1.xml")),
         Debug("Parse:", At("B1\\p.xml")), Error("UpgardeCode mismatch:", "p.xml"),
@@ -467,8 +450,8 @@ TEST_F(CollectionLoading, BundleFolderFailures) {
       // of that record meets the cycle.
       {"dependency cycle",
        {{"B1/setup.xml", setup},
-        {"B1/a1.xml", ApplicationXml("A1", {Child("P", "p.xml")})},
-        {"B1/p.xml", PackageXml("P", {Child("P", "p.xml")})}},
+        {"B1/a1.xml", ApplicationXml("A1", {Ref("P", "p.xml")})},
+        {"B1/p.xml", PackageXml("P", {Ref("P", "p.xml")})}},
        {Debug("Parse:", At("B1\\setup.xml")), Debug("Parse:", At("B1\\a1.xml")),
         Debug("Parse:", At("B1\\p.xml")), Error("Dependency cycle:", "P:B1:"),
         Error("Failed to update payload:", "PB1:"), Error("Failed to parse:", At("B1\\p.xml")),
@@ -478,8 +461,8 @@ TEST_F(CollectionLoading, BundleFolderFailures) {
       // recorded: the file that names itself this way is still being read.
       {"manifest cycle",
        {{"B1/setup.xml", setup},
-        {"B1/a1.xml", ApplicationXml("A1", {Child("P", "p.xml")})},
-        {"B1/p.xml", PackageXml("P", {Child("Q", "p.xml")})}},
+        {"B1/a1.xml", ApplicationXml("A1", {Ref("P", "p.xml")})},
+        {"B1/p.xml", PackageXml("P", {Ref("Q", "p.xml")})}},
        {Debug("Parse:", At("B1\\setup.xml")), Debug("Parse:", At("B1\\a1.xml")),
         Debug("Parse:", At("B1\\p.xml")), Debug("Parse:", At("B1\\p.xml")),
         Error("Manifest cycle:", At("B1\\p.xml")), Error("Failed to parse:", At("B1\\p.xml")),
@@ -508,9 +491,9 @@ TEST_F(CollectionLoading, ExtensionRemovesAndReplacesChildren) {
             R"(<BundleExtension><Remove><Packages><Package upi2="R"/></Packages></Remove>)"
             R"(<Replace><Packages><Package toReplace="Q" upi2="Q2" sourceDir="upd")"
             R"( path="q2.xml"/></Packages></Replace></BundleExtension>)");
-  dir.Write("B1/setup.xml", BundleXml("BU1", Child("A1", "a1.xml")));
-  dir.Write("B1/a1.xml", ApplicationXml("A1", {Child("R", "r.xml"),
-                                               Child("Q", "q.xml", {{"upgradeCode", "UC-Q2"}})}));
+  dir.Write("B1/setup.xml", BundleXml("BU1", Ref("A1", "a1.xml")));
+  dir.Write("B1/a1.xml", ApplicationXml("A1", {Ref("R", "r.xml"),
+                                               Ref("Q", "q.xml", {{"upgradeCode", "UC-Q2"}})}));
   dir.Write("B1/upd/q2.xml", PackageXml("Q2"));
 
   ASSERT_EQ(LoadCollection(CollectionXml("D1", BundleEntryXml("B1", "BU1", "A1"))),
@@ -527,7 +510,7 @@ TEST_F(CollectionLoading, ExtensionRemovesAndReplacesChildren) {
                                Debug("BU1 action: Add(1)\tD:\\Img\\image\\B1\\setup.xml", ""),
                                Debug("Q2 action: Add(1)\tD:\\Img\\image\\B1\\upd\\q2.xml", ""),
                            }));
-  EXPECT_EQ(Answer(impl, &ManifestManagerImpl::GetBundleUpi2s),
+  EXPECT_EQ(AnswerOf(impl, &ManifestManagerImpl::GetBundleUpi2s),
             R"([{"BundleID":"B1","Packages":[{"Group":"upd","upi2":"Q2"}],"UPI2":"BU1"}])");
   EXPECT_EQ(impl.packageRecords["A1"]["B1:"].dependencies,
             (std::vector<DependencyEntry>{{"Q2", "upd"}}));
@@ -600,25 +583,37 @@ TEST_F(CollectionLoading, SecondLoadReadsEveryBundleAgainBesideTheNewFile) {
 }
 
 // An error that the host's logger raises while the records are reported ends
-// the load as any raised error does, although the model is complete.
+// the load as any raised error does, although the model is complete. The
+// runtime's empty-function error is logged in the library's words.
 TEST_F(CollectionLoading, ErrorRaisedWhileReportingTheRecordsFailsTheLoad) {
   WriteBundle(dir, "B1", "BU1", "A1", "a1.xml");
-  std::vector<LogEntry> entries;
-  SetLogger([&entries](KVR::severity_level severity, const char* message, const char* detail) {
-    entries.push_back({static_cast<int>(severity), message, detail});
-    if (std::string(message) == "Payload info:") throw std::runtime_error("host refused");
-  });
-  EXPECT_EQ(LoadCollection(CollectionXml("D1", BundleEntryXml("B1", "BU1", "A1"))),
-            KVR::Status::Failure);
-  EXPECT_EQ(entries, std::vector<LogEntry>({
-                         Debug("Parse:", CollectionPath()),
-                         folder.Parsed("B1\\setup.xml"),
-                         folder.Parsed("B1\\a1.xml"),
-                         folder.Parsed("B1\\p.xml"),
-                         Debug("Payload info:", CollectionPath()),
-                         Error("Exception:", "host refused"),
-                     }));
-  EXPECT_EQ(impl.packageRecords.size(), 3u);
+  struct Case {
+    std::function<void()> raise;
+    std::string text;
+  };
+  const Case cases[] = {
+      {[] { throw std::runtime_error("host refused"); }, "host refused"},
+      {[] { std::function<void()>()(); }, "bad function call"},
+  };
+  for (const Case& c : cases) {
+    ManifestManagerImpl fresh;
+    std::vector<LogEntry> entries;
+    SetLogger([&](KVR::severity_level severity, const char* message, const char* detail) {
+      entries.push_back({static_cast<int>(severity), message, detail});
+      if (std::string(message) == "Payload info:") c.raise();
+    });
+    dir.Write("Collection.xml", CollectionXml("D1", BundleEntryXml("B1", "BU1", "A1")));
+    EXPECT_EQ(fresh.LoadCollectionXml(CollectionPath().c_str()), KVR::Status::Failure) << c.text;
+    EXPECT_EQ(entries, std::vector<LogEntry>({
+                           Debug("Parse:", CollectionPath()),
+                           folder.Parsed("B1\\setup.xml"),
+                           folder.Parsed("B1\\a1.xml"),
+                           folder.Parsed("B1\\p.xml"),
+                           Debug("Payload info:", CollectionPath()),
+                           Error("Exception:", c.text),
+                       }));
+    EXPECT_EQ(fresh.packageRecords.size(), 3u) << c.text;
+  }
 }
 
 }  // namespace

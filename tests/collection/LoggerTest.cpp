@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ManifestManager.h"
+#include "support/ErrorText.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -13,6 +14,9 @@ namespace {
 TEST(Logger, EmptyLoggerRaisesOnTheFirstMessage) {
   SetLogger(LogCallback());
   EXPECT_THROW(Log(KVR::severity_level::error, "File not found:", "x"), std::bad_function_call);
+  EXPECT_EQ(
+      ErrorTextOf<std::bad_function_call>([] { Log(KVR::severity_level::debug, "Parse:", "x"); }),
+      "bad function call");
 }
 
 TEST(Logger, MessagesReachTheCallbackWithSeverityAndTexts) {
@@ -57,7 +61,8 @@ TEST(Logger, ReplacedCallableIsDestroyedDuringSetLogger) {
 }
 
 TEST(Logger, WhatTheCallbackRaisesPassesOn) {
-  SetLogger([](KVR::severity_level, const char*, const char*) { throw std::runtime_error("host"); });
+  SetLogger(
+      [](KVR::severity_level, const char*, const char*) { throw std::runtime_error("host"); });
   EXPECT_THROW(Log(KVR::severity_level::error, "m", "d"), std::runtime_error);
   SetLogger(LogCallback());
 }

@@ -28,13 +28,6 @@ using Log = std::vector<LogEntry>;
 const BundleEntry kB1{"B1", "B1-bundle"};
 const BundleEntry kB2{"B2", "B2-bundle"};
 
-// A child reference with its "upi2" and "path", then further attributes.
-std::string Ref(const std::string& upi2, const std::string& path,
-                std::vector<std::pair<std::string, std::string>> more = {}) {
-  more.insert(more.begin(), {{"upi2", upi2}, {"path", path}});
-  return Item(more);
-}
-
 std::string Package(const std::string& upi2, const std::vector<std::string>& dependencies = {}) {
   return Manifest("Package", "UPI2=\"" + upi2 + "\"",
                   dependencies.empty() ? "" : List("Dependencies", dependencies));
@@ -283,65 +276,6 @@ TEST_F(ManifestParsing, ManifestCycleThroughReferencesWithOtherUpi2s) {
     }
     EXPECT_EQ(log.entries(), expected) << c.name;
   }
-}
-
-TEST_F(ManifestParsing, ReferencesThatFanOutAndMeetAgainEndAtTheReadLimit) {
-  // Every level holds two packages, each naming both of the next level under
-  // UPI2s that are not theirs: the files of level n are read 2^n times.
-  constexpr int kLevels = 14;
-  auto name = [](int level, char side) { return "l" + std::to_string(level) + side + ".xml"; };
-  for (int level = 0; level < kLevels; ++level) {
-    for (char side : {'a', 'b'}) {
-      std::vector<std::string> refs;
-      if (level + 1 < kLevels) {
-        refs = {Ref("ref-a", name(level + 1, 'a')), Ref("ref-b", name(level + 1, 'b'))};
-      }
-      folder.Write("B1/" + name(level, side), Package("P" + std::to_string(level) + side, refs));
-    }
-  }
-  folder.Write("B1/app.xml", Manifest("Application", "UPI2=\"App\"",
-                                      List("Packages", {Ref("ref", name(0, 'a'))})));
-
-  EXPECT_EQ(folder.ParseTop(kB1, "", u"app.xml"), 1);
-  // The deepest files are read most often: the first of them to be read a
-  // 1001st time fails, and so does every manifest on its chain.
-  const std::vector<LogEntry> problems = log.Problems();
-  ASSERT_EQ(problems.size(), 1u + kLevels);
-  EXPECT_EQ(problems[0], (LogEntry{4, "Manifest read too often:", folder.Shown("B1\\l13a.xml")}));
-  EXPECT_EQ(problems[1], folder.FailedToParse("B1\\l13a.xml"));
-  EXPECT_EQ(problems.back(), folder.FailedToParse("B1\\l0a.xml"));
-  EXPECT_LT(log.entries().size(), 2u * kLevels * 1001);
-}
-
-TEST_F(ManifestParsing, ChainOfNestedManifestsEndsAtItsDepthLimit) {
-  // m0.xml names m1.xml, and so on up to m1000.xml.
-  constexpr int kFiles = 1001;
-  auto writeChain = [](const CollectionFolder& into) {
-    for (int i = 0; i < kFiles; ++i) {
-      std::vector<std::string> refs;
-      if (i + 1 < kFiles) {
-        refs = {Ref("M" + std::to_string(i + 1), "m" + std::to_string(i + 1) + ".xml")};
-      }
-      into.Write("B1/m" + std::to_string(i) + ".xml", Package("M" + std::to_string(i), refs));
-    }
-  };
-
-  // From m1.xml the chain is 1000 manifests long and is read whole.
-  writeChain(folder);
-  EXPECT_EQ(folder.ParseTop(kB1, "", u"m1.xml"), 0);
-  EXPECT_TRUE(log.Problems().empty());
-
-  // From m0.xml the 1001st manifest is refused.
-  CollectionFolder deeper;
-  writeChain(deeper);
-  log.Clear();
-  EXPECT_EQ(deeper.ParseTop(kB1, "", u"m0.xml"), 1);
-  const std::vector<LogEntry> problems = log.Problems();
-  ASSERT_EQ(problems.size(), 1u + 1000u);
-  EXPECT_EQ(problems[0],
-            (LogEntry{4, "Manifest nesting too deep:", deeper.Shown("B1\\m1000.xml")}));
-  EXPECT_EQ(problems[1], deeper.FailedToParse("B1\\m1000.xml"));
-  EXPECT_EQ(problems.back(), deeper.FailedToParse("B1\\m1.xml"));
 }
 
 TEST_F(ManifestParsing, DependencyCycleOfRecordedManifestsEndsTheActionWalk) {

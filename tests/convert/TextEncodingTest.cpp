@@ -65,6 +65,11 @@ TEST(Utf8ToUtf16, RejectsTheWholeTextWithOneLineOnStandardError) {
            std::string("ok\xBF"),
            std::string("\xC3\x41"),
            std::string("\xC3\xC3\xA9"),
+           // A byte of 0xC0 or above where a following byte belongs, ending the
+           // text, so that it is not read again as a lead byte.
+           std::string("\xC3\xC3"),
+           std::string("\xE2\x82\xC0"),
+           std::string("\xC3\xFF"),
            std::string("\xC3"),
            std::string("ab\xE2\x82"),
            std::string("\xF0\x9F\x98"),

@@ -2,15 +2,14 @@
 // (the document object being level 1) fails, on both roads alike.
 #include <gtest/gtest.h>
 #include <json/value.h>
-#include <pthread.h>
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "convert/ConversionRoutes.h"
 #include "convert/XmlFileLoader.h"
+#include "support/RunOnStack.h"
 
 namespace {
 
@@ -73,22 +72,6 @@ TEST(XmlNesting, AnXmlFaultWinsOverTheLimit) {
   const std::string unclosed = Repeat("<e>", 1500);
   EXPECT_EQ(DirectToValue(unclosed), "error: unexpected end of data");
   EXPECT_EQ(ThroughJsonText(unclosed), "error: unexpected end of data");
-}
-
-// Runs `work` on a thread of its own whose stack holds `bytes`.
-void RunOnStack(std::size_t bytes, const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
-  pthread_t thread;
-  const auto run = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
-            0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
 }
 
 // Far deeper than the limit, the whole text is still checked for faults

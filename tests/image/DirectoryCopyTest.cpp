@@ -59,12 +59,9 @@ TEST_F(DirectoryCopyTest, FileAsSourceLeavesAnEmptyDestination) {
 TEST_F(DirectoryCopyTest, LinkAtTheDestinationIsReplacedNotFollowed) {
   dir_.Write("elsewhere/keep.txt", "kept");
   fs::create_symlink(At("elsewhere"), At("to-elsewhere"));
-  fs::create_symlink(At("gone"), At("stale"));
-  for (const char* destination : {"to-elsewhere", "stale"}) {
-    EXPECT_EQ(Copy(At("src"), At(destination), true), "") << destination;
-    EXPECT_FALSE(fs::is_symlink(At(destination))) << destination;
-    ExpectCopyOfSource(At(destination));
-  }
+  EXPECT_EQ(Copy(At("src"), At("to-elsewhere"), true), "");
+  EXPECT_FALSE(fs::is_symlink(At("to-elsewhere")));
+  ExpectCopyOfSource(At("to-elsewhere"));
   EXPECT_EQ(ReadFile(At("elsewhere/keep.txt")), "kept");
 }
 
@@ -73,6 +70,8 @@ TEST_F(DirectoryCopyTest, FailuresWriteOneMessage) {
   dir_.MakeDirectory("odd/sub");
   ASSERT_EQ(mkfifo(At("odd/sub/fifo").c_str(), 0644), 0);
   fs::create_symlink(At("src"), At("src-link"));
+  // A link whose target is missing counts as no entry and is not removed.
+  fs::create_symlink(At("gone"), At("stale"));
   const std::string src = At("src").string();
   struct Row {
     std::string source;
@@ -83,6 +82,8 @@ TEST_F(DirectoryCopyTest, FailuresWriteOneMessage) {
       {At("missing").string(), At("out").string(), "File not found: " + At("missing").string()},
       {src, At("out/keep.txt/dst").string(),
        "Failed to create directory: " + At("out/keep.txt/dst").string() + ". Not a directory"},
+      {src, At("stale").string(),
+       "Failed to create directory: " + At("stale").string() + ". File exists"},
       {At("odd").string(), At("copy").string(),
        "Failed to copy: " + At("odd/sub/fifo").string() + " -> " + At("copy/sub/fifo").string() +
            ". Function not implemented"},
@@ -98,6 +99,7 @@ TEST_F(DirectoryCopyTest, FailuresWriteOneMessage) {
     EXPECT_EQ(Copy(row.source, row.destination, false), row.message) << row.source;
   }
   EXPECT_EQ(ReadFile(At("out/keep.txt")), "kept");
+  EXPECT_EQ(fs::read_symlink(At("stale")), At("gone"));
   ExpectCopyOfSource(At("src"));
   // What came before the failing entry stays in place.
   EXPECT_TRUE(fs::is_directory(At("copy/sub")));

@@ -69,10 +69,6 @@ TEST_F(SymLinkTest, ReplacesWhatStandsAtTheLinksPlace) {
        "img/pkgs/a.dll"},
       {"empty directory for a file", [](const fs::path& place) { fs::create_directory(place); },
        "img/pkgs/a.dll"},
-      {"stale link for a file",
-       [](const fs::path& place) { fs::create_symlink("gone.dll", place); }, "img/pkgs/a.dll"},
-      {"stale link for a directory",
-       [](const fs::path& place) { fs::create_symlink("gone", place); }, "img/pkgs/lib"},
       {"link elsewhere for a directory",
        [this](const fs::path& place) { fs::create_symlink(At("img/pkgs/a.dll"), place); },
        "img/pkgs/lib"},
@@ -92,6 +88,9 @@ TEST_F(SymLinkTest, ReplacesWhatStandsAtTheLinksPlace) {
 
 TEST_F(SymLinkTest, FailuresWriteOneMessageAndRemoveNothing) {
   dir_.Write("img/full/keep.txt", "kept");
+  // A link whose target is missing counts as no entry and is not removed.
+  fs::create_symlink("gone", At("img/stale"));
+  const std::string stale = At("img/stale").string();
   const std::string a = At("img/pkgs/a.dll").string();
   const std::string lib = At("img/pkgs/lib").string();
   const std::string full = At("img/full").string();
@@ -108,6 +107,8 @@ TEST_F(SymLinkTest, FailuresWriteOneMessageAndRemoveNothing) {
       {"", a, "Failed to create directory: . Invalid argument"},
       // A non-empty directory is not removed for a file link.
       {full, a, "CreateSymLink failed: " + full + " -> " + a + ". File exists"},
+      {stale, a, "CreateSymLink failed: " + stale + " -> " + a + ". File exists"},
+      {stale, lib, "CreateSymLink failed: " + stale + " -> " + lib + ". File exists"},
       // Replacing img/pkgs would remove the target with it.
       {At("img/pkgs").string(), lib,
        "Target lies inside the entry to be replaced: " + At("img/pkgs").string() + " -> " + lib},
@@ -119,6 +120,7 @@ TEST_F(SymLinkTest, FailuresWriteOneMessageAndRemoveNothing) {
   }
   EXPECT_FALSE(fs::exists(At("new")));
   EXPECT_EQ(ReadFile(At("img/full/keep.txt")), "kept");
+  EXPECT_EQ(fs::read_symlink(stale), "gone");
   EXPECT_EQ(ReadFile(At("img/pkgs/lib/b.dll")), "B");
   EXPECT_TRUE(fs::is_regular_file(At("img/pkgs/a.dll")));
 }
@@ -137,12 +139,16 @@ TEST_F(SymLinkTest, RelativePathsAreTakenFromTheCallersDirectory) {
 }
 
 TEST_F(SymLinkTest, ErrorPassingOutRestoresTheCurrentDirectory) {
-  // The link's place cannot be examined: its name is longer than the system allows.
-  const fs::path link = At("img/" + std::string(300, 'n'));
-  std::ostringstream err;
-  EXPECT_THROW(CreateSymLink(link, At("img/pkgs/a.dll"), err), fs::filesystem_error);
-  EXPECT_EQ(err.str(), "");
-  ExpectCurrentDirectoryKept();
+  // The link's place cannot be examined: its name is longer than the system
+  // allows, or it is a link that reaches itself.
+  fs::create_symlink("loop", At("img/loop"));
+  for (const fs::path& link : {At("img/" + std::string(300, 'n')), At("img/loop")}) {
+    std::ostringstream err;
+    EXPECT_THROW(CreateSymLink(link, At("img/pkgs/a.dll"), err), fs::filesystem_error) << link;
+    EXPECT_EQ(err.str(), "") << link;
+    ExpectCurrentDirectoryKept();
+  }
+  EXPECT_EQ(fs::read_symlink(At("img/loop")), "loop");
 }
 
 }  // namespace

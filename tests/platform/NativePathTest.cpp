@@ -21,12 +21,12 @@ TEST(NativePath, ExistenceOfFilesFoldersAndLinks) {
   const std::string base = dir.path();
   const std::u16string wideBase(base.begin(), base.end());
   EXPECT_TRUE(platform::PathExists(wideBase + u"\\file.xml"));
-  EXPECT_FALSE(platform::IsDirectory(wideBase + u"\\file.xml"));
+  EXPECT_TRUE(platform::IsRegularFile(wideBase + u"\\file.xml"));
   EXPECT_TRUE(platform::PathExists(wideBase + u"\\folder"));
-  EXPECT_TRUE(platform::IsDirectory(wideBase + u"\\folder"));
+  EXPECT_FALSE(platform::IsRegularFile(wideBase + u"\\folder"));
   EXPECT_FALSE(platform::PathExists(wideBase + u"\\missing"));
   EXPECT_FALSE(platform::PathExists(wideBase + u"\\file.xml\\below"));
-  EXPECT_FALSE(platform::IsDirectory(wideBase + u"\\missing"));
+  EXPECT_FALSE(platform::IsRegularFile(wideBase + u"\\missing"));
 }
 
 TEST(NativePath, PathWithANulUnitNamesNoEntry) {
@@ -38,7 +38,7 @@ TEST(NativePath, PathWithANulUnitNamesNoEntry) {
                                      base + u"\\file.xml" + std::u16string(1, u'\0')}) {
     EXPECT_FALSE(platform::OpenablePath(path).has_value());
     EXPECT_FALSE(platform::PathExists(path));
-    EXPECT_FALSE(platform::IsDirectory(path));
+    EXPECT_FALSE(platform::IsRegularFile(path));
   }
   EXPECT_EQ(platform::OpenablePath(base + u"\\file.xml"), dir.path() + "/file.xml");
 }

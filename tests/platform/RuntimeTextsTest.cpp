@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -48,9 +49,28 @@ TEST(RuntimeTexts, StollFailsWithTheLoggedTexts) {
   }
 }
 
-TEST(RuntimeTexts, AllocationFailureHasItsOwnText) {
-  EXPECT_EQ(platform::ExceptionText(std::bad_alloc()), "bad allocation");
-  EXPECT_EQ(platform::ExceptionText(std::runtime_error("expected <")), "expected <");
+TEST(RuntimeTexts, RaisedErrorsHaveTheLoggedTexts) {
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"allocation failure", [] { throw std::bad_alloc(); }, "bad allocation"},
+      {"empty function of the runtime", [] { std::function<void()>()(); }, "bad function call"},
+      {"empty function of the library", [] { throw platform::BadFunctionCall(); },
+       "bad function call"},
+      {"any other error", [] { throw std::runtime_error("expected <"); }, "expected <"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.raise();
+      ADD_FAILURE() << "no error for " << c.name;
+    } catch (const std::exception& error) {
+      EXPECT_EQ(platform::ExceptionText(error), c.text) << c.name;
+    }
+  }
+  EXPECT_STREQ(platform::BadFunctionCall().what(), "bad function call");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
 
 #include "support/TempDir.h"
 
@@ -39,6 +43,45 @@ TEST(TextFile, UnreadablePathsReadAsEmpty) {
   EXPECT_EQ(platform::ReadTextFile(Wide(dir / "folder")), "");
   dir.Write("file.xml", "x");
   EXPECT_EQ(platform::ReadTextFile(Wide(dir / "file.xml") + std::u16string(1, u'\0') + u"y"), "");
+}
+
+// Only a regular file is read, also through a link; nothing else makes the
+// read wait or run on.
+TEST(TextFile, OnlyRegularFilesAreRead) {
+  TempDir dir;
+  dir.Write("file.xml", "x");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (dir / "device").c_str()), 0);
+  ASSERT_EQ(::symlink("file.xml", (dir / "link.xml").c_str()), 0);
+  EXPECT_EQ(platform::ReadTextFile(Wide(dir / "fifo")), "");
+  EXPECT_EQ(platform::ReadTextFile(Wide(dir / "device")), "");
+  EXPECT_EQ(platform::ReadTextFile(Wide(dir / "link.xml")), "x");
+}
+
+// The identity names the file opened, however the path was spelled.
+TEST(TextFile, IdentityOfTheFileRead) {
+  TempDir dir;
+  dir.Write("a.xml", "a");
+  dir.Write("b.xml", "b");
+  dir.MakeDirectory("d");
+  ASSERT_EQ(::symlink("a.xml", (dir / "link.xml").c_str()), 0);
+  auto identity = [](const std::string& path) {
+    std::optional<platform::FileIdentity> file;
+    platform::ReadTextFile(Wide(path), &file);
+    return file;
+  };
+  const std::optional<platform::FileIdentity> a = identity(dir / "a.xml");
+  ASSERT_TRUE(a.has_value());
+  for (const std::string& spelling :
+       {dir / "d/../a.xml", dir.path() + "\\.\\a.xml", dir / "link.xml"}) {
+    const std::optional<platform::FileIdentity> same = identity(spelling);
+    ASSERT_TRUE(same.has_value()) << spelling;
+    EXPECT_FALSE(*same < *a || *a < *same) << spelling;
+  }
+  const std::optional<platform::FileIdentity> b = identity(dir / "b.xml");
+  ASSERT_TRUE(b.has_value());
+  EXPECT_TRUE(*a < *b || *b < *a);
+  EXPECT_FALSE(identity(dir / "missing.xml").has_value());
 }
 
 TEST(TextFile, BackslashesReachTheNativeFile) {

@@ -34,6 +34,18 @@ int CollectionFolder::ParseExtension(const BundleEntry& bundle) {
                                Utf8ToUtf16(Keywords::kSetupExtXml)));
 }
 
+KVR::Status CollectionFolder::Load() {
+  return impl.LoadCollectionXml((dir / "Collection.xml").c_str());
+}
+
+std::string PlainCollection(const std::vector<std::string>& bundleIds) {
+  std::string xml = "<Collection><Identity UPI2=\"D\"/><URLRoot>u</URLRoot><Bundles>";
+  for (const std::string& id : bundleIds) {
+    xml += "<Bundle BundleID=\"" + id + "\" UPI2=\"S" + id + "\"/>";
+  }
+  return xml + "</Bundles></Collection>";
+}
+
 std::string Manifest(const std::string& root, const std::string& identity,
                      const std::string& body) {
   return "<" + root + "><Identity " + identity + "/>" + body + "</" + root + ">";
@@ -51,6 +63,22 @@ std::string Item(const std::vector<std::pair<std::string, std::string>>& attribu
     xml += " " + attribute.first + "=\"" + attribute.second + "\"";
   }
   return xml + "/>";
+}
+
+std::string Ref(const std::string& upi2, const std::string& path,
+                std::vector<std::pair<std::string, std::string>> more) {
+  more.insert(more.begin(), {{"upi2", upi2}, {"path", path}});
+  return Item(more);
+}
+
+std::string AnswerOf(const ManifestManagerImpl& impl, ModelQuestion question) {
+  char* text = nullptr;
+  BufferDeleter deleter;
+  (impl.*question)(&text, &deleter);
+  if (text == nullptr) return "(nothing)";
+  const std::string answer = text;
+  deleter(text);
+  return answer;
 }
 
 std::vector<std::string> RecordLines(const PackageRecordMap& records) {

@@ -5,6 +5,7 @@
 #define MANIFESTMANAGER_TESTS_COLLECTIONFOLDER_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collection/ManifestManagerImpl.h"
@@ -33,6 +34,8 @@ class CollectionFolder {
                const std::string& action = "Add");
   // ParseBundleExtension of the bundle's "setup_ext.xml".
   int ParseExtension(const BundleEntry& bundle);
+  // LoadCollectionXml of "Collection.xml" in the folder.
+  KVR::Status Load();
 
   TempDir dir;
   ManifestManagerImpl impl;
@@ -43,12 +46,26 @@ class CollectionFolder {
 std::string Manifest(const std::string& root, const std::string& identity,
                      const std::string& body = "");
 
+// XML of a collection file of format 1.0 with the UPI2 "D" and the URL root
+// "u" that lists the bundles with these ids, each under the UPI2 "S" + id.
+std::string PlainCollection(const std::vector<std::string>& bundleIds);
+
 // XML of a child list or extension list `name` holding `items`.
 std::string List(const std::string& name, const std::vector<std::string>& items);
 
 // XML of a child reference or extension item: an element "Item" with the
 // attributes given as name-value pairs, in order.
 std::string Item(const std::vector<std::pair<std::string, std::string>>& attributes);
+
+// The answer text of a question of the model; "(nothing)" when nothing was
+// handed out. The buffer is released through its deleter.
+using ModelQuestion = KVR::Status (ManifestManagerImpl::*)(char**, BufferDeleter*) const;
+std::string AnswerOf(const ManifestManagerImpl& impl, ModelQuestion question);
+
+// XML of a child reference: an item with the attributes "upi2" and "path",
+// then `more`.
+std::string Ref(const std::string& upi2, const std::string& path,
+                std::vector<std::pair<std::string, std::string>> more = {});
 
 // Every package record as one line: UPI2, record key, payload type, action,
 // reference count, then its dependency entries as UPI2:group.

@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "ManifestManager.h"
+#include "convert/JsonTextWriter.h"
 
 // Releases `p` with free; a null `p` does nothing.
 void FreeBuffer(void* p);
@@ -24,5 +26,15 @@ using BufferAllocator = void* (*)(std::size_t);
 // returns Failure.
 KVR::Status HandOverAnswer(const std::string& answer, KVR::Status status, char** text,
                            BufferDeleter* deleter, BufferAllocator allocate = std::malloc);
+
+// Writes an answer's text to the writer that it is given; run twice, it
+// writes the same text both times.
+using AnswerWriter = std::function<void(JsonTextWriter&)>;
+
+// As HandOverAnswer, for the text that `write` writes: it runs once to count
+// the text's length n, and once more to write the text into the new block of
+// n + 1 bytes. Nothing is written when the allocation fails.
+KVR::Status HandOverWrittenAnswer(const AnswerWriter& write, KVR::Status status, char** text,
+                                  BufferDeleter* deleter, BufferAllocator allocate = std::malloc);
 
 #endif  // MANIFESTMANAGER_COLLECTION_ANSWERBUFFER_H

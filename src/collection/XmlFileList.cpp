@@ -13,6 +13,7 @@
 // level, so a chain of references may be as long as the collection has files.
 #include <json/value.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "collection/PackageRecords.h"
 #include "convert/DocumentReading.h"
 #include "convert/JsonText.h"
+#include "convert/JsonTextWriter.h"
 #include "convert/TextEncoding.h"
 #include "platform/NativePath.h"
 #include "platform/WidePath.h"
@@ -130,14 +132,24 @@ KVR::Status ManifestManagerImpl::GetXmlFiles(char** text, BufferDeleter* deleter
   }
 
   // One entry per registered path, by key and then by path; keys are not
-  // written, so a path registered under two keys is listed twice.
-  Json::Value root;
-  for (const auto& byKey : xmlFiles) {
-    for (const std::u16string& path : byKey.second) {
-      Json::Value entry;
-      entry[Keywords::kXmlPath] = Utf16ToUtf8(path);
-      root.append(std::move(entry));
-    }
-  }
-  return HandOverAnswer(JsonToCompactText(root), KVR::Status::Success, text, deleter);
+  // written, so a path registered under two keys is listed twice. With no
+  // path at all the answer is the empty text.
+  const bool anyPath = std::any_of(xmlFiles.begin(), xmlFiles.end(),
+                                   [](const auto& byKey) { return !byKey.second.empty(); });
+  return HandOverWrittenAnswer(
+      [this, anyPath](JsonTextWriter& out) {
+        if (!anyPath) return;
+        out.BeginArray();
+        for (const auto& byKey : xmlFiles) {
+          for (const std::u16string& path : byKey.second) {
+            out.Element();
+            out.BeginObject();
+            out.Member(Keywords::kXmlPath);
+            out.Utf16String(path);
+            out.EndObject();
+          }
+        }
+        out.EndArray();
+      },
+      KVR::Status::Success, text, deleter);
 }

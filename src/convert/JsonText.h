@@ -1,7 +1,9 @@
 // Printing, normalising and comparing JSON values.
 //
-// Every answer handed to the host is printed by JsonToCompactText; every list
-// of a converted document is read through JsonAsArray.
+// JsonToCompactText fixes the printed form of every answer handed to the
+// host; the answers themselves are written straight from the model by
+// JsonTextWriter in exactly that form. Every list of a converted document is
+// read through JsonAsArray.
 #ifndef MANIFESTMANAGER_CONVERT_JSONTEXT_H
 #define MANIFESTMANAGER_CONVERT_JSONTEXT_H
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ManifestManager.h"
+#include "collection/DependencyIndex.h"
 #include "collection/ManifestReadBudget.h"
 #include "collection/ModelRecords.h"
 
@@ -90,8 +91,10 @@ class ManifestManagerImpl {
   std::vector<CustomUserFile> customUserFiles;
 
   // Not part of the model: the manifest reads of the load at work, which
-  // starts it afresh.
+  // starts it afresh, and an index of the dependency lists that the
+  // manifest reader corrects.
   ManifestReadBudget manifestReads;
+  DependencyIndex dependencyIndex;
 };
 
 #endif  // MANIFESTMANAGER_COLLECTION_MANIFESTMANAGERIMPL_H

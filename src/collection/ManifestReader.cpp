@@ -127,12 +127,7 @@ void ManifestReader::CorrectParentDependency(const std::string& parentUpi2,
                                              const std::string& upi2, const std::string& group) {
   if (parentUpi2.empty() || expectedUpi2.empty() || expectedUpi2 == upi2) return;
   PackageRecord* parent = FindPackageRecord(impl_.packageRecords, parentUpi2, bundle_, group);
-  if (parent == nullptr) return;
-  for (DependencyEntry& dependency : parent->dependencies) {
-    if (dependency.first != expectedUpi2) continue;
-    dependency.first = upi2;
-    return;
-  }
+  if (parent != nullptr) impl_.dependencyIndex.CorrectFirst(*parent, expectedUpi2, upi2);
 }
 
 void ManifestReader::StoreBundleUpgrade(const Json::Value& root, const std::string& upi2,
@@ -226,8 +221,9 @@ const std::string* ManifestReader::ReadChild(const Json::Value& item, const Open
     child.group = replaced->sourceDir;
     child.path = replaced->path;
   }
-  FindPackageRecord(impl_.packageRecords, open.upi2, bundle_, open.group)
-      ->dependencies.emplace_back(child.upi2, child.group);
+  PackageRecord& record = *FindPackageRecord(impl_.packageRecords, open.upi2, bundle_, open.group);
+  record.dependencies.emplace_back(child.upi2, child.group);
+  impl_.dependencyIndex.NoteAppended(record);
 
   const std::string installAs = MemberText(item, Keywords::kInstallAs);
   if (!open.underBundle) return &open.action;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/PathGuard.h"
 #include "platform/UnitUtf8.h"
 
 namespace platform {
@@ -21,7 +22,7 @@ std::string ToNativePath(const std::u16string& path) {
 
 std::optional<std::string> OpenablePath(const std::u16string& path) {
   if (path.find(u'\0') != std::u16string::npos) return std::nullopt;
-  return ToNativePath(path);
+  return GuardedPath(ToNativePath(path));
 }
 
 namespace {

@@ -15,7 +15,8 @@ std::string ToNativePath(const std::u16string& path);
 
 // The native path through which an entry is tested or opened; nothing when the
 // path cannot name an entry because it holds a NUL unit (the native text would
-// end there and name another entry).
+// end there and name another entry), or that the path guard of the fuzz build
+// refuses (PathGuard.h).
 std::optional<std::string> OpenablePath(const std::u16string& path);
 
 // True when an entry of any kind (file, directory or other) is found at the

@@ -24,7 +24,8 @@ class DocumentReading : public testing::Test {
 
 TEST_F(DocumentReading, MemberOfFindsWithoutCreating) {
   const Json::Value& doc = document;
-  EXPECT_EQ(&MemberOf(doc, "Identity"), doc.find("Identity", "Identity" + 8));
+  const char identity[] = "Identity";
+  EXPECT_EQ(&MemberOf(doc, identity), doc.find(identity, identity + 8));
   EXPECT_EQ(MemberOf(MemberOf(doc, "Identity"), "Name"), Json::Value("name"));
   EXPECT_EQ(MemberOf(doc, std::string("a\0b", 3)), Json::Value("after NUL"));
   EXPECT_EQ(MemberOf(doc, "a"), Json::Value("plain a"));

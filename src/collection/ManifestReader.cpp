@@ -76,7 +76,7 @@ int ManifestReader::ReadDocument(const std::u16string& filePath, const std::stri
                                  const std::string& expectedUpgradeCode, const std::string& group,
                                  const std::u16string& relPath, const std::string& action,
                                  OpenManifest& open) {
-  open.items = Json::Value();
+  open.items = JsonListItems();
   Json::Value document;
   std::optional<platform::FileIdentity> file;
   const int loaded = LoadXmlDocument(filePath, document, &file);
@@ -104,18 +104,20 @@ int ManifestReader::ReadDocument(const std::u16string& filePath, const std::stri
     Log(KVR::severity_level::error, "Invalid manifest:", childListName);
     return 1;
   }
-  Json::Value items = JsonAsArray(MemberOf(root, childListName));
+  const JsonListItems items(MemberOf(root, childListName));
   if (file) impl_.manifestReads.CountFile(*file, items.size());
   if (items.isNull()) {
     if (rootName == Keywords::kPackage) return 0;
     Log(KVR::severity_level::error, "Unknown manifest type:", rootName);
     return 1;
   }
+  open.record = FindPackageRecord(impl_.packageRecords, upi2, bundle_, group);
   open.upi2 = std::move(upi2);
   open.group = group;
   open.action = action;
   open.underBundle = rootName == Keywords::kBundle;
-  open.items = std::move(items);
+  open.items = items;
+  open.document = std::move(document);
   return 0;
 }
 
@@ -221,9 +223,8 @@ const std::string* ManifestReader::ReadChild(const Json::Value& item, const Open
     child.group = replaced->sourceDir;
     child.path = replaced->path;
   }
-  PackageRecord& record = *FindPackageRecord(impl_.packageRecords, open.upi2, bundle_, open.group);
-  record.dependencies.emplace_back(child.upi2, child.group);
-  impl_.dependencyIndex.NoteAppended(record);
+  open.record->dependencies.emplace_back(child.upi2, child.group);
+  impl_.dependencyIndex.NoteAppended(*open.record);
 
   const std::string installAs = MemberText(item, Keywords::kInstallAs);
   if (!open.underBundle) return &open.action;

@@ -20,18 +20,31 @@
 
 #include "collection/ManifestManagerImpl.h"
 #include "collection/ModelRecords.h"
+#include "convert/JsonText.h"
 
 // A manifest whose own entries are made and whose child references are to
 // be followed.
 struct OpenManifest {
+  OpenManifest() = default;
+  // Moved, never copied: `items` lies inside `document`'s values, which a
+  // move leaves where they are.
+  OpenManifest(OpenManifest&&) = default;
+  OpenManifest& operator=(OpenManifest&&) = default;
+  OpenManifest(const OpenManifest&) = delete;
+  OpenManifest& operator=(const OpenManifest&) = delete;
+
   // Its file, on the chain of files being read.
   std::set<std::u16string>::iterator reading;
   std::string upi2;
   std::string group;
   std::string action;
   bool underBundle = false;
-  // The child references, an array.
-  Json::Value items;
+  // Its record, which receives the dependency entries.
+  PackageRecord* record = nullptr;
+  // Its document, kept while the references are followed, and the
+  // references in it; null when there are none to follow.
+  Json::Value document;
+  JsonListItems items;
 };
 
 // A child reference as it is followed: after a replacement, the

@@ -19,6 +19,45 @@
 // Only exhausted memory can make it fail.
 std::string JsonToCompactText(const Json::Value& value);
 
+// The items of a converted child list where they stand in the document: the
+// elements of the array that JsonAsArray would copy, or the one value it
+// would wrap, without copying either. Valid while the document lives
+// unchanged; the items are values inside it, so moving the document's root
+// value leaves them in place.
+class JsonListItems {
+ public:
+  // No list.
+  JsonListItems() = default;
+  explicit JsonListItems(const Json::Value& value);
+
+  // True when JsonAsArray gives null: there is no list.
+  bool isNull() const { return array_ == nullptr && single_ == nullptr; }
+  Json::ArrayIndex size() const;
+  const Json::Value& operator[](Json::ArrayIndex index) const;
+
+  class iterator {
+   public:
+    iterator(const JsonListItems& items, Json::ArrayIndex index) : items_(&items), index_(index) {}
+    const Json::Value& operator*() const { return (*items_)[index_]; }
+    iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    bool operator!=(const iterator& other) const { return index_ != other.index_; }
+
+   private:
+    const JsonListItems* items_;
+    Json::ArrayIndex index_;
+  };
+  iterator begin() const { return iterator(*this, 0); }
+  iterator end() const { return iterator(*this, size()); }
+
+ private:
+  // The array whose elements are the items, or the one item.
+  const Json::Value* array_ = nullptr;
+  const Json::Value* single_ = nullptr;
+};
+
 // Turns the one-or-many shape of a converted child list into an array:
 // null, a string, a number or a boolean give null; an array gives a copy of
 // itself; an object without members gives an array holding that object. For

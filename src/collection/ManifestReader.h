@@ -15,12 +15,14 @@
 
 #include <json/value.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
 #include "collection/ManifestManagerImpl.h"
 #include "collection/ModelRecords.h"
 #include "convert/JsonText.h"
+#include "platform/TextFile.h"
 
 // A manifest whose own entries are made and whose child references are to
 // be followed.
@@ -101,11 +103,11 @@ class ManifestReader {
 
  private:
   int Open(const std::string& group, const std::u16string& relPath,
-           std::set<std::u16string>::iterator& reading);
-  int ReadDocument(const std::u16string& filePath, const std::string& parentUpi2,
-                   const std::string& expectedUpi2, const std::string& expectedUpgradeCode,
-                   const std::string& group, const std::u16string& relPath,
-                   const std::string& action, OpenManifest& open);
+           std::set<std::u16string>::iterator& reading, std::optional<platform::OpenedFile>& file);
+  int ReadDocument(platform::OpenedFile& file, const std::u16string& filePath,
+                   const std::string& parentUpi2, const std::string& expectedUpi2,
+                   const std::string& expectedUpgradeCode, const std::string& group,
+                   const std::u16string& relPath, const std::string& action, OpenManifest& open);
   void CorrectParentDependency(const std::string& parentUpi2, const std::string& expectedUpi2,
                                const std::string& upi2, const std::string& group);
   void StoreBundleUpgrade(const Json::Value& root, const std::string& upi2,

@@ -38,8 +38,17 @@ Json::ArrayIndex JsonListItems::size() const {
   return single_ != nullptr ? 1 : 0;
 }
 
-const Json::Value& JsonListItems::operator[](Json::ArrayIndex index) const {
-  return array_ != nullptr ? (*array_)[index] : *single_;
+JsonListItems::iterator JsonListItems::begin() const {
+  iterator first;
+  if (array_ != nullptr) first.element_ = array_->begin();
+  first.single_ = single_;
+  return first;
+}
+
+JsonListItems::iterator JsonListItems::end() const {
+  iterator last;
+  if (array_ != nullptr) last.element_ = array_->end();
+  return last;
 }
 
 Json::Value JsonAsArray(const Json::Value& value) {

@@ -33,24 +33,34 @@ class JsonListItems {
   // True when JsonAsArray gives null: there is no list.
   bool isNull() const { return array_ == nullptr && single_ == nullptr; }
   Json::ArrayIndex size() const;
-  const Json::Value& operator[](Json::ArrayIndex index) const;
 
+  // Walks the items in order. Stays valid while the document lives
+  // unchanged, also when its root value is moved.
   class iterator {
    public:
-    iterator(const JsonListItems& items, Json::ArrayIndex index) : items_(&items), index_(index) {}
-    const Json::Value& operator*() const { return (*items_)[index_]; }
+    iterator() = default;
+    const Json::Value& operator*() const { return single_ != nullptr ? *single_ : *element_; }
     iterator& operator++() {
-      ++index_;
+      if (single_ != nullptr) {
+        single_ = nullptr;
+      } else {
+        ++element_;
+      }
       return *this;
     }
-    bool operator!=(const iterator& other) const { return index_ != other.index_; }
+    bool operator==(const iterator& other) const {
+      return single_ == other.single_ && element_ == other.element_;
+    }
+    bool operator!=(const iterator& other) const { return !(*this == other); }
 
    private:
-    const JsonListItems* items_;
-    Json::ArrayIndex index_;
+    friend class JsonListItems;
+    // The element of the array at work, or the one item until it is passed.
+    Json::Value::const_iterator element_;
+    const Json::Value* single_ = nullptr;
   };
-  iterator begin() const { return iterator(*this, 0); }
-  iterator end() const { return iterator(*this, size()); }
+  iterator begin() const;
+  iterator end() const;
 
  private:
   // The array whose elements are the items, or the one item.

@@ -18,4 +18,8 @@
 int LoadXmlDocument(const std::u16string& path, Json::Value& document,
                     std::optional<platform::FileIdentity>* identity = nullptr);
 
+// The same for a file opened already.
+int LoadXmlDocument(platform::OpenedFile& file, Json::Value& document,
+                    std::optional<platform::FileIdentity>* identity = nullptr);
+
 #endif  // MANIFESTMANAGER_COLLECTION_DOCUMENTLOADING_H

@@ -23,8 +23,10 @@ namespace {
 
 // A manifest on the walk's stack, and the child reference it follows now.
 struct WalkFrame {
+  explicit WalkFrame(OpenManifest opened)
+      : manifest(std::move(opened)), next(manifest.items.begin()) {}
   OpenManifest manifest;
-  Json::ArrayIndex next = 0;
+  JsonListItems::iterator next;
   ChildReference child;
 };
 
@@ -32,16 +34,17 @@ struct WalkFrame {
 // Returns 0, or the status of the first failure after its messages.
 int WalkChildren(ManifestReader& reader, OpenManifest top) {
   std::vector<WalkFrame> stack;
-  stack.push_back({std::move(top), 0, {}});
+  stack.emplace_back(std::move(top));
   int status = 0;
   while (!stack.empty()) {
     WalkFrame& frame = stack.back();
-    if (frame.next == frame.manifest.items.size()) {
+    if (frame.next == frame.manifest.items.end()) {
       reader.Close(frame.manifest);
       stack.pop_back();
       continue;
     }
-    const Json::Value& item = frame.manifest.items[frame.next++];
+    const Json::Value& item = *frame.next;
+    ++frame.next;
     const std::string* childAction = reader.ReadChild(item, frame.manifest, frame.child);
     if (childAction == nullptr) continue;
     if (reader.IsRecorded(frame.child)) {
@@ -56,7 +59,7 @@ int WalkChildren(ManifestReader& reader, OpenManifest top) {
     status = reader.Read(frame.manifest.upi2, frame.child.upi2, frame.child.upgradeCode,
                          frame.child.group, frame.child.path, *childAction, child);
     if (status != 0) break;
-    if (!child.items.isNull()) stack.push_back({std::move(child), 0, {}});  // `frame` is stale now
+    if (!child.items.isNull()) stack.emplace_back(std::move(child));  // `frame` is stale now
   }
   // Unwinding a failure: each manifest left names the child that failed.
   for (; !stack.empty(); stack.pop_back()) {

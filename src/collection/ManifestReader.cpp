@@ -16,7 +16,6 @@
 #include "convert/DocumentReading.h"
 #include "convert/JsonText.h"
 #include "convert/TextEncoding.h"
-#include "platform/NativePath.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -32,10 +31,11 @@ int ManifestReader::Read(const std::string& parentUpi2, const std::string& expec
                          const std::u16string& relPath, const std::string& action,
                          OpenManifest& open) {
   std::set<std::u16string>::iterator reading;
-  const int opened = Open(group, relPath, reading);
+  std::optional<platform::OpenedFile> file;
+  const int opened = Open(group, relPath, reading, file);
   if (opened != 0) return opened;
-  const int status = ReadDocument(*reading, parentUpi2, expectedUpi2, expectedUpgradeCode, group,
-                                  relPath, action, open);
+  const int status = ReadDocument(*file, *reading, parentUpi2, expectedUpi2, expectedUpgradeCode,
+                                  group, relPath, action, open);
   if (status != 0 || open.items.isNull()) {
     chain_.erase(reading);
     return status;
@@ -46,9 +46,10 @@ int ManifestReader::Read(const std::string& parentUpi2, const std::string& expec
 
 // Logs the progress line, then refuses a file that is being read further up
 // the chain, one that does not exist and one over the budget. Otherwise puts
-// the file on the chain and sets `reading` to it.
+// the file on the chain, sets `reading` to it and leaves it opened in `file`.
 int ManifestReader::Open(const std::string& group, const std::u16string& relPath,
-                         std::set<std::u16string>::iterator& reading) {
+                         std::set<std::u16string>::iterator& reading,
+                         std::optional<platform::OpenedFile>& file) {
   std::u16string filePath = ManifestFilePath(bundlePath_, group, relPath);
   const std::string shown = Utf16ToUtf8(filePath);
   Log(KVR::severity_level::debug, "Parse:", shown);
@@ -56,7 +57,9 @@ int ManifestReader::Open(const std::string& group, const std::u16string& relPath
     Log(KVR::severity_level::error, "Manifest cycle:", shown);
     return 1;
   }
-  if (!platform::PathExists(filePath)) {
+  // Opened here: the test that the file exists and its reading share one
+  // look-up of the path.
+  if (!file.emplace(filePath).Exists()) {
     Log(KVR::severity_level::error, "File not found:", shown);
     return 1;
   }
@@ -71,15 +74,15 @@ int ManifestReader::Open(const std::string& group, const std::u16string& relPath
 // Loads the manifest and makes its own entries. Leaves in `open` what the
 // walk over its children needs; `open.items` null when there is nothing to
 // follow.
-int ManifestReader::ReadDocument(const std::u16string& filePath, const std::string& parentUpi2,
-                                 const std::string& expectedUpi2,
+int ManifestReader::ReadDocument(platform::OpenedFile& file, const std::u16string& filePath,
+                                 const std::string& parentUpi2, const std::string& expectedUpi2,
                                  const std::string& expectedUpgradeCode, const std::string& group,
                                  const std::u16string& relPath, const std::string& action,
                                  OpenManifest& open) {
-  open.items = Json::Value();
+  open.items = JsonListItems();
   Json::Value document;
-  std::optional<platform::FileIdentity> file;
-  const int loaded = LoadXmlDocument(filePath, document, &file);
+  std::optional<platform::FileIdentity> fileIdentity;
+  const int loaded = LoadXmlDocument(file, document, &fileIdentity);
   if (loaded != 0) return loaded;
 
   const std::string rootName = GetRootName(document);
@@ -104,18 +107,20 @@ int ManifestReader::ReadDocument(const std::u16string& filePath, const std::stri
     Log(KVR::severity_level::error, "Invalid manifest:", childListName);
     return 1;
   }
-  Json::Value items = JsonAsArray(MemberOf(root, childListName));
-  if (file) impl_.manifestReads.CountFile(*file, items.size());
+  const JsonListItems items(MemberOf(root, childListName));
+  if (fileIdentity) impl_.manifestReads.CountFile(*fileIdentity, items.size());
   if (items.isNull()) {
     if (rootName == Keywords::kPackage) return 0;
     Log(KVR::severity_level::error, "Unknown manifest type:", rootName);
     return 1;
   }
+  open.record = FindPackageRecord(impl_.packageRecords, upi2, bundle_, group);
   open.upi2 = std::move(upi2);
   open.group = group;
   open.action = action;
   open.underBundle = rootName == Keywords::kBundle;
-  open.items = std::move(items);
+  open.items = items;
+  open.document = std::move(document);
   return 0;
 }
 
@@ -221,9 +226,8 @@ const std::string* ManifestReader::ReadChild(const Json::Value& item, const Open
     child.group = replaced->sourceDir;
     child.path = replaced->path;
   }
-  PackageRecord& record = *FindPackageRecord(impl_.packageRecords, open.upi2, bundle_, open.group);
-  record.dependencies.emplace_back(child.upi2, child.group);
-  impl_.dependencyIndex.NoteAppended(record);
+  open.record->dependencies.emplace_back(child.upi2, child.group);
+  impl_.dependencyIndex.NoteAppended(*open.record);
 
   const std::string installAs = MemberText(item, Keywords::kInstallAs);
   if (!open.underBundle) return &open.action;

@@ -15,23 +15,38 @@
 
 #include <json/value.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
 #include "collection/ManifestManagerImpl.h"
 #include "collection/ModelRecords.h"
+#include "convert/JsonText.h"
+#include "platform/TextFile.h"
 
 // A manifest whose own entries are made and whose child references are to
 // be followed.
 struct OpenManifest {
+  OpenManifest() = default;
+  // Moved, never copied: `items` lies inside `document`'s values, which a
+  // move leaves where they are.
+  OpenManifest(OpenManifest&&) = default;
+  OpenManifest& operator=(OpenManifest&&) = default;
+  OpenManifest(const OpenManifest&) = delete;
+  OpenManifest& operator=(const OpenManifest&) = delete;
+
   // Its file, on the chain of files being read.
   std::set<std::u16string>::iterator reading;
   std::string upi2;
   std::string group;
   std::string action;
   bool underBundle = false;
-  // The child references, an array.
-  Json::Value items;
+  // Its record, which receives the dependency entries.
+  PackageRecord* record = nullptr;
+  // Its document, kept while the references are followed, and the
+  // references in it; null when there are none to follow.
+  Json::Value document;
+  JsonListItems items;
 };
 
 // A child reference as it is followed: after a replacement, the
@@ -88,11 +103,11 @@ class ManifestReader {
 
  private:
   int Open(const std::string& group, const std::u16string& relPath,
-           std::set<std::u16string>::iterator& reading);
-  int ReadDocument(const std::u16string& filePath, const std::string& parentUpi2,
-                   const std::string& expectedUpi2, const std::string& expectedUpgradeCode,
-                   const std::string& group, const std::u16string& relPath,
-                   const std::string& action, OpenManifest& open);
+           std::set<std::u16string>::iterator& reading, std::optional<platform::OpenedFile>& file);
+  int ReadDocument(platform::OpenedFile& file, const std::u16string& filePath,
+                   const std::string& parentUpi2, const std::string& expectedUpi2,
+                   const std::string& expectedUpgradeCode, const std::string& group,
+                   const std::u16string& relPath, const std::string& action, OpenManifest& open);
   void CorrectParentDependency(const std::string& parentUpi2, const std::string& expectedUpi2,
                                const std::string& upi2, const std::string& group);
   void StoreBundleUpgrade(const Json::Value& root, const std::string& upi2,

@@ -16,9 +16,16 @@
 #include "platform/RuntimeTexts.h"
 
 std::string GetRootName(const Json::Value& document) {
-  // The library raises its logic error for text and lists here.
-  const std::vector<std::string> names = document.getMemberNames();
-  return names.size() == 1 ? names.front() : std::string();
+  if (!document.isObject()) {
+    // Null has no names; the library raises its logic error for text and
+    // lists.
+    static_cast<void>(document.getMemberNames());
+    return std::string();
+  }
+  if (document.size() != 1) return std::string();
+  const char* end = nullptr;
+  const char* begin = document.begin().memberName(&end);
+  return std::string(begin, end);
 }
 
 const Json::Value& GetRootElement(const Json::Value& document, const std::string& rootName) {
@@ -37,21 +44,71 @@ std::string GetElementText(const Json::Value& element) {
   return MemberText(element, Keywords::kHashValue);
 }
 
+namespace {
+
+// The members of a payload file entry, found in one pass over its members
+// (they come in the byte order of their names) instead of one lookup each.
+struct PayloadFileMembers {
+  const Json::Value* url = &Json::Value::nullSingleton();
+  const Json::Value* checkSum = &Json::Value::nullSingleton();
+  const Json::Value* sizePacked = &Json::Value::nullSingleton();
+  const Json::Value* sizeUnpacked = &Json::Value::nullSingleton();
+};
+
+PayloadFileMembers FindPayloadFileMembers(const Json::Value& entry) {
+  PayloadFileMembers members;
+  const struct {
+    const std::string& name;
+    const Json::Value* PayloadFileMembers::*member;
+  } wanted[] = {
+      {Keywords::kHashValue, &PayloadFileMembers::url},
+      {Keywords::kCheckSum, &PayloadFileMembers::checkSum},
+      {Keywords::kSizePacked, &PayloadFileMembers::sizePacked},
+      {Keywords::kSizeUnpacked, &PayloadFileMembers::sizeUnpacked},
+  };
+  std::size_t next = 0;
+  const auto end = entry.end();
+  for (auto member = entry.begin(); member != end && next < std::size(wanted); ++member) {
+    const char* nameEnd = nullptr;
+    const char* nameBegin = member.memberName(&nameEnd);
+    const std::string_view name(nameBegin, static_cast<std::size_t>(nameEnd - nameBegin));
+    // Names that sort before the next wanted one are passed over.
+    while (next < std::size(wanted) && wanted[next].name < name) ++next;
+    if (next < std::size(wanted) && wanted[next].name == name) {
+      members.*wanted[next].member = &*member;
+      ++next;
+    }
+  }
+  return members;
+}
+
+std::string CopyOfText(std::string_view text) { return std::string(text); }
+
+// One entry of a payload file list. The reads come in this order, so that
+// the first that fails decides the error: checksum, packed size, unpacked
+// size, URL.
+PayloadFile ReadPayloadFile(const Json::Value& entry) {
+  // Text or a list has no members: the first lookup raises the logic error.
+  if (!entry.isObject()) MemberOf(entry, Keywords::kCheckSum);
+  const PayloadFileMembers members = FindPayloadFileMembers(entry);
+  PayloadFile file;
+  file.checkSum = UseTextOf(*members.checkSum, CopyOfText);
+  file.sizePacked = UseTextOf(*members.sizePacked, ReadDecimalSize);
+  file.sizeUnpacked = UseTextOf(*members.sizeUnpacked, ReadDecimalSize);
+  file.url = UseTextOf(*members.url, CopyOfText);
+  return file;
+}
+
+}  // namespace
+
 PackageRecord ParsePackageRecord(const Json::Value& document, const std::string& rootName) {
   PackageRecord record;
   const Json::Value& root = GetRootElement(document, rootName);
-  const Json::Value payloadFiles = JsonAsArray(MemberOf(root, Keywords::kPayload));
-  if (payloadFiles.isNull() || payloadFiles.empty()) return record;
+  const JsonListItems payloadFiles(MemberOf(root, Keywords::kPayload));
+  if (payloadFiles.size() == 0) return record;
 
-  for (const Json::Value& entry : payloadFiles) {
-    // In this order: the first read that fails decides the error.
-    PayloadFile file;
-    file.checkSum = MemberText(entry, Keywords::kCheckSum);
-    file.sizePacked = ReadDecimalSize(MemberText(entry, Keywords::kSizePacked));
-    file.sizeUnpacked = ReadDecimalSize(MemberText(entry, Keywords::kSizeUnpacked));
-    file.url = MemberText(entry, Keywords::kHashValue);
-    record.files.push_back(std::move(file));
-  }
+  record.files.reserve(payloadFiles.size());
+  for (const Json::Value& entry : payloadFiles) record.files.push_back(ReadPayloadFile(entry));
 
   const Json::Value& identity = MemberOf(root, Keywords::kIdentity);
   const Json::Value& configuration = MemberOf(root, Keywords::kConfiguration);
@@ -76,7 +133,7 @@ bool ReadMajorUpgrade(const Json::Value& configuration) {
   return MemberText(attributes, Keywords::kMajorUpgrade) == Keywords::kTrue;
 }
 
-std::uint64_t ReadDecimalSize(const std::string& text) {
+std::uint64_t ReadDecimalSize(std::string_view text) {
   // Conversion to the unsigned type keeps the two's-complement bit pattern.
   return static_cast<std::uint64_t>(platform::Stoll(text));
 }

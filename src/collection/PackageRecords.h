@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "collection/ModelRecords.h"
 
@@ -56,7 +57,7 @@ bool ReadMajorUpgrade(const Json::Value& configuration);
 // std::invalid_argument "invalid stoll argument" when no digit stands there
 // and std::out_of_range "stoll argument out of range" when the value does
 // not fit.
-std::uint64_t ReadDecimalSize(const std::string& text);
+std::uint64_t ReadDecimalSize(std::string_view text);
 
 // Whether `records` holds a record under `upi2` and the record key of the
 // bundle (its id) and `group`. Never inserts anything.

@@ -9,6 +9,7 @@
 #include <json/value.h>
 
 #include <string>
+#include <string_view>
 
 // The member of an object, or null when it has none of that name; every
 // member of null is null. The reference stays valid while `value` lives
@@ -25,6 +26,21 @@ bool HasMember(const Json::Value& value, const std::string& name);
 // true/false text. An object or an array raises "Type is not convertible to
 // string".
 std::string TextOf(const Json::Value& value);
+
+// Calls `use` with the text of a value, as TextOf gives it, and returns what
+// it returns. A string value's bytes are handed over where they stand, not
+// copied. Raises as TextOf does.
+template <typename Use>
+decltype(auto) UseTextOf(const Json::Value& value, Use&& use) {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (value.getString(&begin, &end)) {
+    return use(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+  }
+  if (value.isNull()) return use(std::string_view());
+  const std::string text = TextOf(value);
+  return use(std::string_view(text));
+}
 
 // The text of a member: TextOf of MemberOf, so a missing member reads as the
 // empty text. Raises as those two do.

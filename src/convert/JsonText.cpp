@@ -2,16 +2,6 @@
 
 #include <json/writer.h>
 
-namespace {
-
-Json::Value ArrayOfOne(const Json::Value& element) {
-  Json::Value array(Json::arrayValue);
-  array.append(element);
-  return array;
-}
-
-}  // namespace
-
 std::string JsonToCompactText(const Json::Value& value) {
   if (value.isNull()) return std::string();
   Json::StreamWriterBuilder builder;
@@ -22,21 +12,51 @@ std::string JsonToCompactText(const Json::Value& value) {
   return Json::writeString(builder, value);
 }
 
-Json::Value JsonAsArray(const Json::Value& value) {
+JsonListItems::JsonListItems(const Json::Value& value) {
   switch (value.type()) {
     case Json::arrayValue:
-      return value;
+      array_ = &value;
+      break;
     case Json::objectValue: {
-      if (value.empty()) return ArrayOfOne(value);
+      if (value.empty()) {
+        single_ = &value;
+        break;
+      }
       // Members iterate in the byte order of their names.
       const Json::Value& first = *value.begin();
-      if (first.isArray()) return first;
-      if (first.isObject()) return ArrayOfOne(first);
-      return Json::Value();
+      if (first.isArray()) array_ = &first;
+      if (first.isObject()) single_ = &first;
+      break;
     }
     default:
-      return Json::Value();
+      break;
   }
+}
+
+Json::ArrayIndex JsonListItems::size() const {
+  if (array_ != nullptr) return array_->size();
+  return single_ != nullptr ? 1 : 0;
+}
+
+JsonListItems::iterator JsonListItems::begin() const {
+  iterator first;
+  if (array_ != nullptr) first.element_ = array_->begin();
+  first.single_ = single_;
+  return first;
+}
+
+JsonListItems::iterator JsonListItems::end() const {
+  iterator last;
+  if (array_ != nullptr) last.element_ = array_->end();
+  return last;
+}
+
+Json::Value JsonAsArray(const Json::Value& value) {
+  const JsonListItems items(value);
+  if (items.isNull()) return Json::Value();
+  Json::Value array(Json::arrayValue);
+  for (const Json::Value& item : items) array.append(item);
+  return array;
 }
 
 bool JsonDeepEquals(const Json::Value& a, const Json::Value& b) {

@@ -19,6 +19,55 @@
 // Only exhausted memory can make it fail.
 std::string JsonToCompactText(const Json::Value& value);
 
+// The items of a converted child list where they stand in the document: the
+// elements of the array that JsonAsArray would copy, or the one value it
+// would wrap, without copying either. Valid while the document lives
+// unchanged; the items are values inside it, so moving the document's root
+// value leaves them in place.
+class JsonListItems {
+ public:
+  // No list.
+  JsonListItems() = default;
+  explicit JsonListItems(const Json::Value& value);
+
+  // True when JsonAsArray gives null: there is no list.
+  bool isNull() const { return array_ == nullptr && single_ == nullptr; }
+  Json::ArrayIndex size() const;
+
+  // Walks the items in order. Stays valid while the document lives
+  // unchanged, also when its root value is moved.
+  class iterator {
+   public:
+    iterator() = default;
+    const Json::Value& operator*() const { return single_ != nullptr ? *single_ : *element_; }
+    iterator& operator++() {
+      if (single_ != nullptr) {
+        single_ = nullptr;
+      } else {
+        ++element_;
+      }
+      return *this;
+    }
+    bool operator==(const iterator& other) const {
+      return single_ == other.single_ && element_ == other.element_;
+    }
+    bool operator!=(const iterator& other) const { return !(*this == other); }
+
+   private:
+    friend class JsonListItems;
+    // The element of the array at work, or the one item until it is passed.
+    Json::Value::const_iterator element_;
+    const Json::Value* single_ = nullptr;
+  };
+  iterator begin() const;
+  iterator end() const;
+
+ private:
+  // The array whose elements are the items, or the one item.
+  const Json::Value* array_ = nullptr;
+  const Json::Value* single_ = nullptr;
+};
+
 // Turns the one-or-many shape of a converted child list into an array:
 // null, a string, a number or a boolean give null; an array gives a copy of
 // itself; an object without members gives an array holding that object. For

@@ -11,8 +11,14 @@
 
 int LoadXmlFileAsJson(const std::u16string& path, Json::Value& value, std::string& errorText,
                       std::optional<platform::FileIdentity>* identity) {
+  platform::OpenedFile file(path);
+  return LoadXmlFileAsJson(file, value, errorText, identity);
+}
+
+int LoadXmlFileAsJson(platform::OpenedFile& file, Json::Value& value, std::string& errorText,
+                      std::optional<platform::FileIdentity>* identity) {
   try {
-    std::string text = platform::ReadTextFile(path, identity);
+    std::string text = file.Read(identity);
     Json::Value document;
     ConvertXmlToJsonValue(text.data(), document);
     value.swap(document);

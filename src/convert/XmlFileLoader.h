@@ -22,6 +22,10 @@
 int LoadXmlFileAsJson(const std::u16string& path, Json::Value& value, std::string& errorText,
                       std::optional<platform::FileIdentity>* identity = nullptr);
 
+// The same for a file opened already.
+int LoadXmlFileAsJson(platform::OpenedFile& file, Json::Value& value, std::string& errorText,
+                      std::optional<platform::FileIdentity>* identity = nullptr);
+
 // Parses JSON text with the JSON library's default reader settings: comments
 // allowed, any value at the top, the later of two members of one name kept,
 // a nesting limit of 1000 levels, text after the first value ignored. True

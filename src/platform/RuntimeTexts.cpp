@@ -15,7 +15,7 @@ std::string ExceptionText(const std::exception& error) {
   return error.what();
 }
 
-long long Stoll(const std::string& text) {
+long long Stoll(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   bool negative = false;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -34,7 +35,7 @@ std::string ExceptionText(const std::exception& error);
 // read and the rest is ignored. Raises std::invalid_argument with
 // kInvalidStollArgument when no digit stands there, and std::out_of_range
 // with kStollOutOfRange when the value does not fit.
-long long Stoll(const std::string& text);
+long long Stoll(std::string_view text);
 
 }  // namespace platform
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,30 +13,19 @@
 namespace platform {
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Appends everything that remains to be read from `fd` to `content`; false
-// when a read fails.
-bool ReadAll(int fd, std::string& content) {
-  char buffer[1 << 16];
+// Reads everything that remains to be read from `descriptor` into
+// `content`, straight into its buffer, which grows as needed; false when a
+// read fails.
+bool ReadAll(int descriptor, std::string& content) {
+  std::size_t used = 0;
+  content.resize(std::max(content.capacity(), std::size_t{4096}));
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (used == content.size()) content.resize(2 * content.size());
+    const ssize_t got = ::read(descriptor, &content[used], content.size() - used);
     if (got > 0) {
-      content.append(buffer, static_cast<std::size_t>(got));
+      used += static_cast<std::size_t>(got);
     } else if (got == 0) {
+      content.resize(used);
       return true;
     } else if (errno != EINTR) {
       return false;
@@ -59,18 +49,33 @@ void ApplyTextMode(std::string& content) {
   content.resize(out);
 }
 
-std::string ReadTextFile(const std::u16string& path, std::optional<FileIdentity>* identity) {
-  if (identity != nullptr) identity->reset();
+OpenedFile::OpenedFile(const std::u16string& path) {
   const std::optional<std::string> native = OpenablePath(path);
-  if (!native) return std::string();
+  if (!native) return;
   // Not blocking: opening a FIFO would otherwise wait for a writer. Not
-  // taking a terminal as the controlling one. Regular files read as usual.
-  const Descriptor file(::open(native->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.get() < 0) return std::string();
+  // taking a terminal as the controlling one. Regular files open as usual.
+  descriptor_ = ::open(native->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat status;
+  exists_ = descriptor_ >= 0 || ::stat(native->c_str(), &status) == 0;
+}
+
+OpenedFile::~OpenedFile() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+std::string OpenedFile::Read(std::optional<FileIdentity>* identity) {
+  if (identity != nullptr) identity->reset();
+  if (descriptor_ < 0) return std::string();
+  const int descriptor = descriptor_;
+  descriptor_ = -1;
+  struct Closer {
+    int descriptor;
+    ~Closer() { ::close(descriptor); }
+  } closer{descriptor};
 
   // The type of what was opened, not of what the path named a moment before.
   struct stat status;
-  if (::fstat(file.get(), &status) != 0) return std::string();
+  if (::fstat(descriptor, &status) != 0) return std::string();
   if (identity != nullptr) {
     *identity = FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                              static_cast<std::uint64_t>(status.st_ino)};
@@ -78,13 +83,18 @@ std::string ReadTextFile(const std::u16string& path, std::optional<FileIdentity>
   if (!S_ISREG(status.st_mode)) return std::string();
 
   std::string content;
-  // The size is a hint only: the file may change while it is read.
-  if (status.st_size > 0 && static_cast<std::uint64_t>(status.st_size) < content.max_size()) {
-    content.reserve(static_cast<std::size_t>(status.st_size));
+  // The size is a hint only: the file may change while it is read. One byte
+  // more lets the read that finds the end need no larger buffer.
+  if (status.st_size > 0 && static_cast<std::uint64_t>(status.st_size) < content.max_size() - 1) {
+    content.reserve(static_cast<std::size_t>(status.st_size) + 1);
   }
-  if (!ReadAll(file.get(), content)) return std::string();
+  if (!ReadAll(descriptor, content)) return std::string();
   ApplyTextMode(content);
   return content;
+}
+
+std::string ReadTextFile(const std::u16string& path, std::optional<FileIdentity>* identity) {
+  return OpenedFile(path).Read(identity);
 }
 
 }  // namespace platform

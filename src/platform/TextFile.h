@@ -31,6 +31,31 @@ struct FileIdentity {
 std::string ReadTextFile(const std::u16string& path,
                          std::optional<FileIdentity>* identity = nullptr);
 
+// An entry opened for reading, for a caller that tests whether the entry
+// exists before it reads it: one look-up of the path serves both, and what
+// is read is what was tested.
+class OpenedFile {
+ public:
+  // Opens the entry at the wide path as ReadTextFile does, never blocking.
+  // When it cannot be opened, only its existence is queried.
+  explicit OpenedFile(const std::u16string& path);
+  ~OpenedFile();
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+
+  // Whether an entry of any kind was found at the path, following links:
+  // what PathExists tells.
+  bool Exists() const { return exists_; }
+
+  // Reads the entry whole, as ReadTextFile reads it; a second read gives the
+  // empty text.
+  std::string Read(std::optional<FileIdentity>* identity = nullptr);
+
+ private:
+  int descriptor_ = -1;
+  bool exists_ = false;
+};
+
 // The text-mode rules above, applied to bytes already in memory.
 void ApplyTextMode(std::string& content);
 

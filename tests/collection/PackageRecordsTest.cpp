@@ -64,12 +64,14 @@ TEST(PackageRecords, ElementTextWithOrWithoutAttributes) {
 TEST(PackageRecords, PackageWithPayloadFilesReadsFilesAndIdentity) {
   const Json::Value document = PackageWithPayload(R"({"sizePacked":"30","sizeUnpacked":"60",
       "File":[{"checkSum":"c1","sizePacked":"10","sizeUnpacked":"20","#value":"\n  https://h/1\n"},
-              {"checkSum":"c2","sizePacked":" +3","sizeUnpacked":"4kB"}]})");
+              {"checkSum":"c2","sizePacked":" +3","sizeUnpacked":"4kB"},
+              {"#val":"x","a":"y","checkSum":"c3","checkSums":"z","size":"9","sizePacked":"5",
+               "sizeU":"8","sizeUnpacked":"6","~":"7","#value":"u3"}]})");
   const Json::Value copy = document;
   const PackageRecord record = ParsePackageRecord(document, "Package");
   EXPECT_EQ(document, copy);
 
-  ASSERT_EQ(record.files.size(), 2u);
+  ASSERT_EQ(record.files.size(), 3u);
   EXPECT_EQ(record.files[0].checkSum, "c1");
   EXPECT_EQ(record.files[0].sizePacked, 10u);
   EXPECT_EQ(record.files[0].sizeUnpacked, 20u);
@@ -78,6 +80,11 @@ TEST(PackageRecords, PackageWithPayloadFilesReadsFilesAndIdentity) {
   EXPECT_EQ(record.files[1].sizePacked, 3u);
   EXPECT_EQ(record.files[1].sizeUnpacked, 4u);
   EXPECT_EQ(record.files[1].url, "");
+  // Other members beside and between them change nothing.
+  EXPECT_EQ(record.files[2].checkSum, "c3");
+  EXPECT_EQ(record.files[2].sizePacked, 5u);
+  EXPECT_EQ(record.files[2].sizeUnpacked, 6u);
+  EXPECT_EQ(record.files[2].url, "u3");
 
   EXPECT_EQ(record.displayName, u"Caf\u00e9");
   EXPECT_EQ(record.buildNumber, "7.1");

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/NativePath.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -82,6 +83,35 @@ TEST(TextFile, IdentityOfTheFileRead) {
   ASSERT_TRUE(b.has_value());
   EXPECT_TRUE(*a < *b || *b < *a);
   EXPECT_FALSE(identity(dir / "missing.xml").has_value());
+}
+
+// Opening tells existence as PathExists does, whatever the entry; reading
+// then gives what ReadTextFile gives, once.
+TEST(TextFile, OpenedFileExistsAsThePathDoes) {
+  TempDir dir;
+  dir.Write("file.xml", "a\r\nb");
+  dir.MakeDirectory("folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("missing.xml", (dir / "stale.xml").c_str()), 0);
+  const struct {
+    std::u16string path;
+    bool exists;
+    std::string text;
+  } cases[] = {
+      {Wide(dir / "file.xml"), true, "a\nb"},
+      {Wide(dir / "folder"), true, ""},
+      {Wide(dir / "fifo"), true, ""},
+      {Wide(dir / "missing.xml"), false, ""},
+      {Wide(dir / "stale.xml"), false, ""},
+      {Wide(dir / "file.xml") + std::u16string(1, u'\0'), false, ""},
+  };
+  for (const auto& c : cases) {
+    platform::OpenedFile file(c.path);
+    EXPECT_EQ(file.Exists(), c.exists) << std::string(c.path.begin(), c.path.end());
+    EXPECT_EQ(file.Exists(), platform::PathExists(c.path));
+    EXPECT_EQ(file.Read(), c.text);
+    EXPECT_EQ(file.Read(), "");
+  }
 }
 
 TEST(TextFile, BackslashesReachTheNativeFile) {

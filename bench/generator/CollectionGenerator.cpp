@@ -48,8 +48,15 @@ std::string Hex(Random& random, int digits) {
 }
 
 std::string Guid(Random& random) {
-  return "{" + Hex(random, 8) + "-" + Hex(random, 4) + "-" + Hex(random, 4) + "-" + Hex(random, 4) +
-         "-" + Hex(random, 12) + "}";
+  // One draw per statement: the order of the operands of one expression is
+  // the compiler's. The parts are drawn from the last to the first, the order
+  // in which the recorded collections were made.
+  const std::string node = Hex(random, 12);
+  const std::string clock = Hex(random, 4);
+  const std::string high = Hex(random, 4);
+  const std::string mid = Hex(random, 4);
+  const std::string low = Hex(random, 8);
+  return "{" + low + "-" + mid + "-" + high + "-" + clock + "-" + node + "}";
 }
 
 // An attribute value or element text as XML writes it.

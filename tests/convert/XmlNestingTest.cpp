@@ -74,10 +74,24 @@ TEST(XmlNesting, AnXmlFaultWinsOverTheLimit) {
   EXPECT_EQ(ThroughJsonText(unclosed), "error: unexpected end of data");
 }
 
+// The stack of a thread that converts documents as deep as the limit: 1 MiB,
+// where a reader that recursed as deep as the text gives out after a few
+// thousand levels. clang's AddressSanitizer makes each of the 999 levels of
+// the recursive conversion take several times its usual stack.
+#if defined(__clang__) && defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MM_LARGE_FRAMES
+#endif
+#endif
+#ifdef MM_LARGE_FRAMES
+constexpr std::size_t kConversionStack = 4 << 20;
+#else
+constexpr std::size_t kConversionStack = 1 << 20;
+#endif
+
 // Far deeper than the limit, the whole text is still checked for faults
 // without recursion: a fault anywhere wins, and only a well-formed document
-// fails with the limit. Run on a 1 MiB stack, where a recursive reader gives
-// out after a few thousand levels.
+// fails with the limit.
 TEST(XmlNesting, FarDeeperDocumentsNeverExhaustTheStack) {
   const std::size_t million = 1000000;
   const struct {
@@ -98,7 +112,7 @@ TEST(XmlNesting, FarDeeperDocumentsNeverExhaustTheStack) {
       {"the deepest that converts", Chain(999), DirectToValue(Chain(999))},
   };
   std::vector<std::string> direct, throughText;
-  RunOnStack(1 << 20, [&] {
+  RunOnStack(kConversionStack, [&] {
     for (const auto& c : cases) {
       direct.push_back(DirectToValue(c.xml));
       throughText.push_back(ThroughJsonText(c.xml));

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ManifestManager.h"
@@ -101,7 +102,7 @@ int ManifestReader::ReadDocument(platform::OpenedFile& file, const std::u16strin
   CorrectParentDependency(parentUpi2, expectedUpi2, upi2, group);
   if (rootName == Keywords::kBundle) StoreBundleUpgrade(root, upi2, upgradeCode);
   if (rootName == Keywords::kPackage) ListBundlePackage(upi2, group);
-  EnterRecord(document, rootName, upi2, group, relPath, action);
+  PackageRecord& record = EnterRecord(document, rootName, upi2, group, relPath, action);
 
   if (!HasMember(root, childListName) && childListName != Keywords::kDependencies) {
     Log(KVR::severity_level::error, "Invalid manifest:", childListName);
@@ -114,7 +115,9 @@ int ManifestReader::ReadDocument(platform::OpenedFile& file, const std::u16strin
     Log(KVR::severity_level::error, "Unknown manifest type:", rootName);
     return 1;
   }
-  open.record = FindPackageRecord(impl_.packageRecords, upi2, bundle_, group);
+  // Each reference that is not removed adds one dependency entry.
+  record.dependencies.reserve(record.dependencies.size() + items.size());
+  open.record = &record;
   open.upi2 = std::move(upi2);
   open.group = group;
   open.action = action;
@@ -156,10 +159,11 @@ void ManifestReader::ListBundlePackage(const std::string& upi2, const std::strin
 // Builds the manifest's record and enters it: a new UPI2 gets its first
 // record; a record key met again gets the action applied to the stored record
 // instead; otherwise an added record links to the first stored record of the
-// UPI2, in key order, that is added itself.
-void ManifestReader::EnterRecord(const Json::Value& document, const std::string& rootName,
-                                 const std::string& upi2, const std::string& group,
-                                 const std::u16string& relPath, const std::string& action) {
+// UPI2, in key order, that is added itself. Gives the stored record.
+PackageRecord& ManifestReader::EnterRecord(const Json::Value& document, const std::string& rootName,
+                                           const std::string& upi2, const std::string& group,
+                                           const std::u16string& relPath,
+                                           const std::string& action) {
   PackageRecord record = ParsePackageRecord(document, rootName);
   const Json::Value& root = GetRootElement(document, rootName);
   if (HasMember(root, Keywords::kPayload)) {
@@ -184,15 +188,15 @@ void ManifestReader::EnterRecord(const Json::Value& document, const std::string&
   const auto byUpi2 = impl_.packageRecords.find(upi2);
   if (byUpi2 == impl_.packageRecords.end()) {
     std::map<std::string, PackageRecord> records;
-    records.emplace(std::move(key), std::move(record));
+    PackageRecord& stored = records.emplace(std::move(key), std::move(record)).first->second;
     impl_.packageRecords.emplace(upi2, std::move(records));
-    return;
+    return stored;
   }
   std::map<std::string, PackageRecord>& records = byUpi2->second;
   const auto stored = records.find(key);
   if (stored != records.end()) {
     impl_.ApplyAction(stored->second, action);
-    return;
+    return stored->second;
   }
   if (record.action == Keywords::kAdd && record.payloadType != Keywords::kApplication) {
     for (const auto& other : records) {
@@ -204,13 +208,13 @@ void ManifestReader::EnterRecord(const Json::Value& document, const std::string&
       break;
     }
   }
-  records.emplace(std::move(key), std::move(record));
+  return records.emplace(std::move(key), std::move(record)).first->second;
 }
 
 const std::string* ManifestReader::ReadChild(const Json::Value& item, const OpenManifest& open,
                                              ChildReference& child) {
-  child.upi2 = MemberText(item, Keywords::kUpi2Attr);
-  child.upgradeCode = MemberText(item, Keywords::kUpgradeCodeAttr);
+  AssignTextOf(MemberOf(item, Keywords::kUpi2Attr), child.upi2);
+  AssignTextOf(MemberOf(item, Keywords::kUpgradeCodeAttr), child.upgradeCode);
   child.path = Utf8ToUtf16(MemberText(item, Keywords::kPath));
   child.group = open.group;
 
@@ -229,9 +233,11 @@ const std::string* ManifestReader::ReadChild(const Json::Value& item, const Open
   open.record->dependencies.emplace_back(child.upi2, child.group);
   impl_.dependencyIndex.NoteAppended(*open.record);
 
-  const std::string installAs = MemberText(item, Keywords::kInstallAs);
+  // Read for every reference that is not removed, whatever the root.
+  const bool core = UseTextOf(MemberOf(item, Keywords::kInstallAs),
+                              [](std::string_view installAs) { return installAs == kCoreInstall; });
   if (!open.underBundle) return &open.action;
-  return installAs == kCoreInstall || IsSelected(child.upi2) ? &Keywords::kAdd : &Keywords::kSkip;
+  return core || IsSelected(child.upi2) ? &Keywords::kAdd : &Keywords::kSkip;
 }
 
 // Whether the collection selects the application of this bundle.

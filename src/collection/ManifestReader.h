@@ -113,9 +113,9 @@ class ManifestReader {
   void StoreBundleUpgrade(const Json::Value& root, const std::string& upi2,
                           const std::string& upgradeCode);
   void ListBundlePackage(const std::string& upi2, const std::string& group);
-  void EnterRecord(const Json::Value& document, const std::string& rootName,
-                   const std::string& upi2, const std::string& group, const std::u16string& relPath,
-                   const std::string& action);
+  PackageRecord& EnterRecord(const Json::Value& document, const std::string& rootName,
+                             const std::string& upi2, const std::string& group,
+                             const std::u16string& relPath, const std::string& action);
   bool IsSelected(const std::string& upi2) const;
 
   ManifestManagerImpl& impl_;

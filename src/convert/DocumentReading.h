@@ -42,6 +42,12 @@ decltype(auto) UseTextOf(const Json::Value& value, Use&& use) {
   return use(std::string_view(text));
 }
 
+// Makes `text` the text of a value, as TextOf gives it, reusing the room
+// that `text` holds. Raises as TextOf does.
+inline void AssignTextOf(const Json::Value& value, std::string& text) {
+  UseTextOf(value, [&text](std::string_view bytes) { text.assign(bytes.data(), bytes.size()); });
+}
+
 // The text of a member: TextOf of MemberOf, so a missing member reads as the
 // empty text. Raises as those two do.
 std::string MemberText(const Json::Value& value, const std::string& name);

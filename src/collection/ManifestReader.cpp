@@ -2,11 +2,13 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ManifestManager.h"
 #include "collection/CollectionPaths.h"
@@ -115,8 +117,13 @@ int ManifestReader::ReadDocument(platform::OpenedFile& file, const std::u16strin
     Log(KVR::severity_level::error, "Unknown manifest type:", rootName);
     return 1;
   }
-  // Each reference that is not removed adds one dependency entry.
-  record.dependencies.reserve(record.dependencies.size() + items.size());
+  // Each reference that is not removed adds one dependency entry. A record
+  // met again keeps growing by at least doubling its room.
+  std::vector<DependencyEntry>& dependencies = record.dependencies;
+  const std::size_t needed = dependencies.size() + items.size();
+  if (needed > dependencies.capacity()) {
+    dependencies.reserve(std::max(needed, 2 * dependencies.capacity()));
+  }
   open.record = &record;
   open.upi2 = std::move(upi2);
   open.group = group;

@@ -14,11 +14,11 @@
 
 #include <cstdint>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "ManifestManager.h"
 #include "collection/ManifestManagerImpl.h"
+#include "support/RandomText.h"
 
 namespace {
 
@@ -31,12 +31,12 @@ class ModelWriter {
   void Fill(ManifestManagerImpl& impl, int manifests) {
     impl.version = "1.4";
     impl.deploymentName = u"Sample Deployment \u00E9dition";
-    impl.deploymentUpi2 = Guid();
+    impl.deploymentUpi2 = random_.Guid();
     impl.deploymentImagePath = u"C:\\Images\\Deployment";
     impl.urlRoot = "https://downloads.example.com/root";
-    for (int b = 0; b < 10; ++b) impl.bundles.push_back({"B" + std::to_string(b), Guid()});
+    for (int b = 0; b < 10; ++b) impl.bundles.push_back({"B" + std::to_string(b), random_.Guid()});
     for (int m = 0; m < manifests; ++m) {
-      const std::string upi2 = Guid();
+      const std::string upi2 = random_.Guid();
       const BundleEntry& bundle = impl.bundles[m % impl.bundles.size()];
       PackageRecord record = Record(bundle.first);
       impl.xmlFiles[upi2].insert(record.xmlPath);
@@ -55,24 +55,25 @@ class ModelWriter {
   PackageRecord Record(const std::string& bundleId) {
     PackageRecord record;
     record.bundleId = bundleId;
-    record.action = Count(5) == 0 ? "Skip" : "Add";
-    record.displayName = u"Sample Tools & Utilities " + Wide(Number(1000));
-    record.buildNumber = "24.1." + Number(100) + "." + Number(10000);
-    record.upgradeCode = Guid();
-    record.productCode = Guid();
+    record.action = random_.Count(5) == 0 ? "Skip" : "Add";
+    record.displayName = u"Sample Tools & Utilities " + Wide(random_.Number(1000));
+    record.buildNumber = "24.1." + random_.Number(100) + "." + random_.Number(10000);
+    record.upgradeCode = random_.Guid();
+    record.productCode = random_.Guid();
     record.type = "msi";
     record.payloadType = "Package";
     record.installSourceType = "msi";
-    record.installSource = u"packages\\" + Wide(Word()) + u"\\setup.msi";
-    record.xmlPath = u"packages\\" + Wide(Word()) + u"\\setup.xml";
-    record.refCount = 1 + Count(3);
-    for (int i = 0, n = 1 + Count(4); i < n; ++i) record.dependencies.push_back({Guid(), ""});
-    for (int i = 0, n = 4 + Count(20); i < n; ++i) {
+    record.installSource = u"packages\\" + Wide(random_.Word()) + u"\\setup.msi";
+    record.xmlPath = u"packages\\" + Wide(random_.Word()) + u"\\setup.xml";
+    record.refCount = 1 + random_.Count(3);
+    for (int i = 0, n = 1 + random_.Count(4); i < n; ++i)
+      record.dependencies.push_back({random_.Guid(), ""});
+    for (int i = 0, n = 4 + random_.Count(20); i < n; ++i) {
       PayloadFile file;
-      file.sizeUnpacked = random_() % 100000000;
-      file.sizePacked = random_() % 50000000;
-      file.checkSum = Hex(32);
-      file.url = "https://downloads.example.com/" + Word() + "/" + Word() + ".cab";
+      file.sizeUnpacked = random_.Below(100000000);
+      file.sizePacked = random_.Below(50000000);
+      file.checkSum = random_.Hex(32);
+      file.url = "https://downloads.example.com/" + random_.Word() + "/" + random_.Word() + ".cab";
       record.sizeUnpacked += file.sizeUnpacked;
       record.sizePacked += file.sizePacked;
       record.files.push_back(std::move(file));
@@ -80,27 +81,11 @@ class ModelWriter {
     return record;
   }
 
-  int Count(int below) { return static_cast<int>(random_() % static_cast<unsigned>(below)); }
-  std::string Number(unsigned below) { return std::to_string(random_() % below); }
-  std::string Hex(int digits) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (int i = 0; i < digits; ++i) hex += kDigits[random_() % 16];
-    return hex;
-  }
-  std::string Guid() {
-    return "{" + Hex(8) + "-" + Hex(4) + "-" + Hex(4) + "-" + Hex(4) + "-" + Hex(12) + "}";
-  }
-  std::string Word() {
-    std::string word;
-    for (int i = 0, n = 4 + Count(8); i < n; ++i) word += static_cast<char>('a' + Count(26));
-    return word;
-  }
   static std::u16string Wide(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
   }
 
-  std::mt19937 random_;
+  RandomText random_;
 };
 
 // A figure of /proc/self/status, in bytes.

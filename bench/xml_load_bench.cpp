@@ -17,7 +17,6 @@
 #include <boost/filesystem.hpp>
 #include <chrono>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "convert/XmlFileLoader.h"
 #include "convert/XmlToJson.h"
 #include "platform/TextFile.h"
+#include "support/RandomText.h"
 
 namespace {
 
@@ -42,57 +42,40 @@ class ManifestWriter {
         "SchemaVersion=\"2.1\">\r\n"
         "  <Identity>\r\n"
         "    <UPI2>" +
-        Guid() + "</UPI2>\r\n    <UpgradeCode>" + Guid() +
+        random_.Guid() + "</UPI2>\r\n    <UpgradeCode>" + random_.Guid() +
         "</UpgradeCode>\r\n"
         "    <BuildNumber>24.1." +
-        Number(100) + "." + Number(10000) +
+        random_.Number(100) + "." + random_.Number(10000) +
         "</BuildNumber>\r\n"
         "    <DisplayName lang=\"en\">Sample Tools &amp; Utilities " +
-        Number(1000) +
+        random_.Number(1000) +
         "</DisplayName>\r\n"
         "    <Type>Package</Type>\r\n"
         "  </Identity>\r\n"
         "  <Configuration MajorUpgrade=\"true\">\r\n";
-    for (int i = 0, n = 2 + Count(6); i < n; ++i) {
-      xml += "    <Property Name=\"Setting" + Number(100) +
-             "\" Value=\"[ProgramFilesFolder]Vendor\\" + Word() + "\"/>\r\n";
+    for (int i = 0, n = 2 + random_.Count(6); i < n; ++i) {
+      xml += "    <Property Name=\"Setting" + random_.Number(100) +
+             "\" Value=\"[ProgramFilesFolder]Vendor\\" + random_.Word() + "\"/>\r\n";
     }
     xml += "    <ext:Note><![CDATA[Kept <as> written]]></ext:Note>\r\n  </Configuration>\r\n";
     xml += "  <Dependencies>\r\n";
-    for (int i = 0, n = 1 + Count(4); i < n; ++i) {
-      xml += "    <Dependency path=\"packages\\" + Word() + "\\setup.xml\" UPI2=\"" + Guid() +
-             "\"/>\r\n";
+    for (int i = 0, n = 1 + random_.Count(4); i < n; ++i) {
+      xml += "    <Dependency path=\"packages\\" + random_.Word() + "\\setup.xml\" UPI2=\"" +
+             random_.Guid() + "\"/>\r\n";
     }
     xml += "  </Dependencies>\r\n  <Payload>\r\n";
     while (xml.size() + 40 < targetBytes) {
-      xml += "    <File SizeUnpacked=\"" + Number(100000000) + "\" SizePacked=\"" +
-             Number(50000000) + "\">\r\n      <CheckSum>" + Hex(32) +
-             "</CheckSum>\r\n      <URL>https://downloads.example.com/" + Word() + "/" + Word() +
-             ".cab</URL>\r\n    </File>\r\n";
+      xml += "    <File SizeUnpacked=\"" + random_.Number(100000000) + "\" SizePacked=\"" +
+             random_.Number(50000000) + "\">\r\n      <CheckSum>" + random_.Hex(32) +
+             "</CheckSum>\r\n      <URL>https://downloads.example.com/" + random_.Word() + "/" +
+             random_.Word() + ".cab</URL>\r\n    </File>\r\n";
     }
     xml += "  </Payload>\r\n</Package>\r\n";
     return xml;
   }
 
  private:
-  int Count(int below) { return static_cast<int>(random_() % static_cast<unsigned>(below)); }
-  std::string Number(unsigned below) { return std::to_string(random_() % below); }
-  std::string Hex(int digits) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (int i = 0; i < digits; ++i) text += kDigits[random_() % 16];
-    return text;
-  }
-  std::string Guid() {
-    return "{" + Hex(8) + "-" + Hex(4) + "-" + Hex(4) + "-" + Hex(4) + "-" + Hex(12) + "}";
-  }
-  std::string Word() {
-    std::string text;
-    for (int i = 0, n = 4 + Count(8); i < n; ++i) text += static_cast<char>('a' + random_() % 26);
-    return text;
-  }
-
-  std::mt19937 random_;
+  RandomText random_;
 };
 
 // The generated files, written once and removed at exit.

@@ -82,8 +82,6 @@ PayloadFileMembers FindPayloadFileMembers(const Json::Value& entry) {
   return members;
 }
 
-std::string CopyOfText(std::string_view text) { return std::string(text); }
-
 // One entry of a payload file list. The reads come in this order, so that
 // the first that fails decides the error: checksum, packed size, unpacked
 // size, URL.
@@ -92,10 +90,10 @@ PayloadFile ReadPayloadFile(const Json::Value& entry) {
   if (!entry.isObject()) MemberOf(entry, Keywords::kCheckSum);
   const PayloadFileMembers members = FindPayloadFileMembers(entry);
   PayloadFile file;
-  file.checkSum = UseTextOf(*members.checkSum, CopyOfText);
+  AssignTextOf(*members.checkSum, file.checkSum);
   file.sizePacked = UseTextOf(*members.sizePacked, ReadDecimalSize);
   file.sizeUnpacked = UseTextOf(*members.sizeUnpacked, ReadDecimalSize);
-  file.url = UseTextOf(*members.url, CopyOfText);
+  AssignTextOf(*members.url, file.url);
   return file;
 }
 

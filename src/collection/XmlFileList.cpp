@@ -45,10 +45,10 @@ struct OpenManifest {
 
 // One manifest of a walk: `relativePath` below the bundle folder, registered
 // under `upi2`. Returns 1 with its one message logged when the file is
-// missing (or is not a regular file), cannot be converted, or lacks the child list
-// that its root element calls for. Otherwise returns 0 with the references
-// to visit next in `children`; null when the manifest was registered already
-// or has none.
+// missing (or is not a regular file), cannot be converted, or lacks the child
+// list that its root element calls for. Otherwise returns 0 with the
+// references to visit next in `children`; null when the manifest was
+// registered already or has none.
 int RegisterManifest(const std::u16string& collectionDir, const std::string& upi2,
                      const std::u16string& relativePath, XmlFileMap& xmlFiles,
                      Json::Value& children) {
